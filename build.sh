@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and then plays, tests or benchmarks the game.
+#   ./build.sh play    build and start the game
+#   ./build.sh test    build and run the whole test suite
+set -euo pipefail
+cd "$(dirname "$0")"
+
+# Debian packages the build, the game and the tests need.
+packages=(
+  cmake make g++ pkgconf
+  libgtest-dev
+  qt6-base-dev libgl-dev
+  fonts-dejavu-core
+)
+
+install_missing() {
+  local missing=() p
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  ((${#missing[@]})) || return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+configure_and_build() {  # dir build-type [cmake options...]
+  local dir=$1 type=$2
+  shift 2
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+  cmake --build "$dir" -j"$(nproc)"
+}
+
+case "${1:-}" in
+  play)
+    install_missing
+    configure_and_build build/release RelWithDebInfo -DTESSARO_TESTS=OFF
+    exec build/release/window/tessaro
+    ;;
+  test)
+    install_missing
+    configure_and_build build/test Debug -DTESSARO_WERROR=ON
+    ctest --test-dir build/test --output-on-failure -j"$(nproc)"
+    ;;
+  *)
+    echo "usage: $0 play|test" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,69 @@
+#pragma once
+// A raster picture of 32-bit pixels, the only record of a tile's art and orientation.
+
+#include <cstdint>
+#include <vector>
+
+#include "board.h"
+#include "edge_color.h"
+
+namespace tessaro {
+
+inline constexpr int kTileSize = 76;  // a tile picture is 76 x 76 pixels
+
+// Pixels are stored top row first, rows packed with no gap. Each 32-bit pixel holds the
+// EdgeColor in its low three bytes and 0xFF in its top byte, which in memory is R, G, B, 0xFF:
+// a view can show the buffer as opaque RGBX without copying it, while Pixel() returns the
+// EdgeColor exactly.
+class Picture {
+ public:
+  static constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+  Picture() = default;
+  // A white picture of the given size.
+  Picture(int width, int height);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  EdgeColor Pixel(int x, int y) const;
+  void SetPixel(int x, int y, EdgeColor color);
+
+  // Direct access to row y (0 = top): Width() stored pixels.
+  std::uint32_t* Row(int y) { return pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_; }
+  const std::uint32_t* Row(int y) const { return pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_; }
+  const std::uint32_t* Data() const { return pixels_.data(); }
+  int BytesPerLine() const { return width_ * 4; }
+
+  // Copies the source rectangle with top-left (left, top) and this picture's size onto the
+  // whole of this picture, pixel for pixel. The rectangle must lie inside the source.
+  void CopyFrom(const Picture& source, int left, int top);
+
+  // Takes over another picture's size and pixels; stays the same object.
+  void TakeOver(Picture&& other);
+
+  friend bool operator==(const Picture&, const Picture&) = default;
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint32_t> pixels_;
+};
+
+// Turns the picture a quarter turn clockwise in place: pixel (x, y) goes to (H-1-y, x) and
+// width and height swap. One pass over the new rows through row memory.
+void Rotate90(Picture& picture);
+
+// The four sample points, each 5 pixels in from its edge, at position 37 along it.
+struct SamplePoint {
+  Edge edge;
+  int x;
+  int y;
+};
+inline constexpr SamplePoint kSamplePoints[4] = {
+    {Edge::Left, 5, 37}, {Edge::Right, 70, 37}, {Edge::Top, 37, 5}, {Edge::Bottom, 37, 70}};
+
+// Reads the picture's four edge colours into cell (column, row) of the board.
+void SampleEdges(const Picture& picture, BoardState& board, int column, int row);
+
+}  // namespace tessaro

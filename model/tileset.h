@@ -1,0 +1,53 @@
+#pragma once
+// The 24 tiles, the rule that draws them and the sheet they are cut from.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "edge_color.h"
+#include "picture.h"
+
+namespace tessaro {
+
+// Colours of a tile's four sides as drawn in the sheet.
+struct TileSides {
+  EdgeColor top, right, bottom, left;
+  friend bool operator==(const TileSides&, const TileSides&) = default;
+};
+
+// Tile n (1..24) is kTiles[n - 1]: every colouring of a square's sides with red, yellow and
+// light blue, once up to rotation, in the sheet's order.
+extern const std::array<TileSides, kTileCount> kTiles;
+
+// Sheet geometry: tile n sits at (column * 79, row * 80) with column = (n-1) % 4, row = (n-1) / 4.
+inline constexpr int kSheetColumns = 4;
+inline constexpr int kSheetWidth = 317;
+inline constexpr int kSheetHeight = 486;
+inline constexpr int kSheetPitchX = 79;
+inline constexpr int kSheetPitchY = 80;
+
+constexpr int SheetColumn(int tile) { return (tile - 1) % kSheetColumns; }
+constexpr int SheetRow(int tile) { return (tile - 1) / kSheetColumns; }
+constexpr int SheetLeft(int tile) { return SheetColumn(tile) * kSheetPitchX; }
+constexpr int SheetTop(int tile) { return SheetRow(tile) * kSheetPitchY; }
+
+// The drawing rule: colour of pixel (x, y), 0..75 each, of a tile with the given sides.
+EdgeColor TilePixel(int x, int y, const TileSides& sides);
+
+// A 76 x 76 picture drawn by the rule.
+Picture DrawTile(const TileSides& sides);
+
+// The whole sheet, drawn by the rule: white outside the 24 squares.
+Picture DrawSheet();
+
+// Cuts tile n's picture from the sheet onto the whole of picture (76 x 76).
+void CutTile(const Picture& sheet, int tile, Picture& picture);
+
+// The sheet as the 4-bit uncompressed BMP the game carries (77,878 bytes).
+// Palette: 0 yellow, 1 red, 2 light blue, 3 white, 4 line colour, 5..15 black.
+std::vector<std::uint8_t> EncodeSheetBmp(const Picture& sheet);
+inline constexpr std::array<EdgeColor, 5> kSheetPalette = {kYellow, kRed, kLightBlue, kWhite, kLineColor};
+inline constexpr std::size_t kSheetBmpSize = 77878;
+
+}  // namespace tessaro
