@@ -2,6 +2,7 @@
 # Installs what is missing, builds, and then plays, tests or benchmarks the game.
 #   ./build.sh play    build and start the game
 #   ./build.sh test    build and run the whole test suite
+# TESSARO_BUILD_DIR overrides the test build folder (default build/test).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -41,8 +42,9 @@ case "${1:-}" in
     ;;
   test)
     install_missing
-    configure_and_build build/test Debug -DTESSARO_WERROR=ON
-    ctest --test-dir build/test --output-on-failure -j"$(nproc)"
+    dir=${TESSARO_BUILD_DIR:-build/test}
+    configure_and_build "$dir" Debug -DTESSARO_WERROR=ON
+    ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
     ;;
   *)
     echo "usage: $0 play|test" >&2
