@@ -1,0 +1,15 @@
+// Starts the application, creates the one window and runs the event loop.
+#include <QApplication>
+#include <QIcon>
+
+#include "utessaro.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(ProgramTitle(QString::fromLocal8Bit(argv[0])));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/tessaro-64.png")));
+  Tmemory form;
+  memory = &form;
+  form.show();
+  return app.exec();
+}

@@ -1,0 +1,426 @@
+#include "utessaro.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+#include <cstring>
+
+#include "drop_geometry.h"
+#include "tileset.h"
+
+using namespace tessaro;
+
+Tmemory* memory = nullptr;
+
+namespace {
+
+constexpr int kClientWidth = 958;
+constexpr int kClientHeight = 720;
+constexpr int kTrayLeft = 78;   // tray column i starts at i * 80 + 78
+constexpr int kTrayTop = 72;    // tray row j starts at j * 80 + 72
+constexpr int kTrayPitch = 80;
+constexpr int kCreatedLeft = 48;  // where the tiles are created, before the first game moves them
+
+const char* const kTaskText =
+    "Aufgabe: Die kleinen Quadrate sind mit der Maus in das Zielquadrat so zu verschieben, "
+    "dass stets nur gleiche Farben aneinandertreffen. \r\n"
+    "Die äußeren Felder müssen die Farbe des Rahmens besitzen.\r\n"
+    "Ein Klick mit der rechten Maustaste dreht ein Quadrat um 90°.";
+
+QColor ToQColor(EdgeColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+// The tile sheet the program carries, decoded by Qt's BMP reader into a model picture.
+Picture LoadTileSheet() {
+  const QImage image = QImage(QStringLiteral(":/assets/tilesheet.bmp"), "BMP").convertToFormat(QImage::Format_RGBX8888);
+  Picture sheet(image.width(), image.height());
+  for (int y = 0; y < image.height(); ++y)
+    std::memcpy(sheet.Row(y), image.constScanLine(y), static_cast<std::size_t>(sheet.BytesPerLine()));
+  return sheet;
+}
+
+}  // namespace
+
+// --- components -------------------------------------------------------------------------
+
+TPanel::TPanel(QWidget* parent, const char* name, QRect geometry, EdgeColor color) : QWidget(parent), color_(color) {
+  setObjectName(QString::fromLatin1(name));
+  setGeometry(geometry);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TPanel::SetColor(EdgeColor color) {
+  color_ = color;
+  update();
+}
+
+void TPanel::paintEvent(QPaintEvent* event) {
+  QPainter(this).fillRect(event->rect(), ToQColor(color_));
+}
+
+TImage::TImage(QWidget* parent, const char* name, QRect geometry) : QWidget(parent) {
+  setObjectName(QString::fromLatin1(name));
+  setGeometry(geometry);
+  setCursor(Qt::PointingHandCursor);
+  // The client panel hit-tests tiles itself, so that only a left press captures the pointer.
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TImage::CopyRect(const Picture& source, int left, int top) {
+  if (picture_.Width() == 0) picture_ = Picture(width(), height());
+  picture_.CopyFrom(source, left, top);
+  update();
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+  if (picture_.Width() == 0) return;
+  const auto* bits = reinterpret_cast<const uchar*>(picture_.Data());
+  if (view_.constBits() != bits || view_.width() != picture_.Width())
+    view_ = QImage(bits, picture_.Width(), picture_.Height(), picture_.BytesPerLine(), QImage::Format_RGBX8888);
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawImage(QPoint(0, 0), view_);
+}
+
+TRadio::TRadio(QWidget* parent, const char* name, QRect geometry, const QString& caption)
+    : QRadioButton(caption, parent) {
+  setObjectName(QString::fromLatin1(name));
+  setGeometry(geometry);
+  setFocusPolicy(Qt::ClickFocus);
+  // Tab reaches only the checked button of the group.
+  connect(this, &QAbstractButton::toggled, this,
+          [this](bool on) { setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus); });
+}
+
+void TRadio::keyPressEvent(QKeyEvent* event) {
+  int step = 0;
+  switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: step = -1; break;
+    case Qt::Key_Right:
+    case Qt::Key_Down: step = 1; break;
+    default: QRadioButton::keyPressEvent(event); return;
+  }
+  QList<TRadio*> group;
+  for (QObject* child : parent()->children())
+    if (auto* radio = dynamic_cast<TRadio*>(child)) group.append(radio);
+  const auto count = group.size();
+  TRadio* next = group[(group.indexOf(this) + step + count) % count];
+  next->setFocus(Qt::TabFocusReason);
+  next->setChecked(true);
+}
+
+// --- the window -------------------------------------------------------------------------
+
+Tmemory::Tmemory() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                          Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("memory"));
+  setWindowTitle(QStringLiteral("Tessaro-Quadrate"));
+  setFixedSize(kClientWidth, kClientHeight);
+  QFont font(QStringLiteral("Verdana"));
+  font.setPixelSize(12);
+  setFont(font);
+
+  P8 = new TPanel(this, "P8", {0, 0, kClientWidth, kClientHeight}, kWhite);
+  for (int n = 1; n <= kTileCount; ++n)
+    I[n] = new TImage(P8, qPrintable(QStringLiteral("I%1").arg(n)),
+                      {kCreatedLeft + kTrayPitch * SheetColumn(n), kTrayTop + kTrayPitch * SheetRow(n), kTileSize, kTileSize});
+  L1 = new QLabel(QStringLiteral("0 Fehler"), P8);
+  L1->setObjectName(QStringLiteral("L1"));
+  L1->move(792, 480);
+  L1->adjustSize();
+  L1->setAttribute(Qt::WA_TransparentForMouseEvents);
+  P1 = new TPanel(P8, "P1", {528, 160, 8, 301}, kRed);
+  P7 = new TPanel(P8, "P7", {0, 604, kClientWidth, 116}, 0xF0F0F0);
+  I[25] = new TImage(P7, "I25", {208, 32, 105, 105});
+  I[25]->hide();
+  I[25]->picture() = LoadTileSheet();
+  L2 = new QLabel(QString::fromUtf8(kTaskText), P7);
+  L2->setObjectName(QStringLiteral("L2"));
+  L2->move(48, 16);
+  L2->adjustSize();
+  D1 = new QPushButton(QStringLiteral("Neues Spiel"), P7);
+  D1->setObjectName(QStringLiteral("D1"));
+  D1->setGeometry(792, 50, 113, 25);
+  R1 = new TRadio(P7, "R1", {48, 72, 113, 17}, QStringLiteral("roter Rahmen"));
+  R2 = new TRadio(P7, "R2", {192, 72, 113, 17}, QStringLiteral("gelber Rahmen"));
+  R3 = new TRadio(P7, "R3", {344, 72, 185, 17}, QStringLiteral("mehrfarbiger Rahmen"));
+  R1->setChecked(true);  // before the handlers are attached: starts nothing
+  P2 = new TPanel(P8, "P2", {837, 160, 8, 301}, kRed);
+  P3 = new TPanel(P8, "P3", {528, 152, 317, 8}, kRed);
+  P4 = new TPanel(P8, "P4", {528, 461, 317, 8}, kRed);
+  // The bars take the pointer over their own area, but the client panel decides (see PointerEvent).
+  for (TPanel* bar : {P1, P2, P3, P4}) bar->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+  setTabOrder(R1, R2);
+  setTabOrder(R2, R3);
+  setTabOrder(R3, D1);
+  R1->setFocus();
+
+  P8->setMouseTracking(true);
+  P8->installEventFilter(this);
+  connect(D1, &QPushButton::clicked, this, [this] { FormActivate(D1); });
+  for (TRadio* radio : {R1, R2, R3})
+    connect(radio, &QAbstractButton::toggled, this, [this, radio](bool on) {
+      if (!on) return;  // only becoming checked is a choice
+      if (radio == R3)
+        R3C(radio);
+      else
+        R1C(radio);
+    });
+
+  ShowMessage = [this](const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok, this);
+    box.exec();
+  };
+}
+
+Tmemory::~Tmemory() {
+  if (memory == this) memory = nullptr;
+}
+
+QWidget* Tmemory::FindComponent(const QString& name) const {
+  const QList<QWidget*> all = findChildren<QWidget*>();
+  for (QWidget* w : all)
+    if (w->objectName().compare(name, Qt::CaseInsensitive) == 0) return w;
+  return nullptr;
+}
+
+void Tmemory::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (firstShown_) return;  // restoring or re-showing starts no new game
+  firstShown_ = true;
+  FormActivate(this);
+  CentreOnScreen();
+}
+
+void Tmemory::CentreOnScreen() {
+  const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+  const int left = std::max(screen.left(), screen.left() + (screen.width() - width()) / 2);
+  const int top = std::max(screen.top(), screen.top() + (screen.height() - height()) / 2);
+  move(left, top);
+}
+
+// --- new game and frame choice ------------------------------------------------------------
+
+void Tmemory::FormActivate(QObject*) {
+  board.ResetBoard(P1->Color(), P2->Color(), P3->Color(), P4->Color());
+  for (int n = 1; n <= kTileCount; ++n) {
+    Tiles[n] = static_cast<TImage*>(FindComponent(QStringLiteral("i%1").arg(n)));
+    Tiles[n]->resize(kTileSize, kTileSize);
+  }
+  const Picture& sheet = I[25]->picture();
+  for (int i = 0; i < kSheetColumns; ++i)
+    for (int j = 0; j < kTileCount / kSheetColumns; ++j) {
+      TImage* tile = Tiles[j * kSheetColumns + i + 1];
+      tile->move(i * kTrayPitch + kTrayLeft, j * kTrayPitch + kTrayTop);
+      tile->CopyRect(sheet, i * kSheetPitchX, j * kSheetPitchY);
+    }
+  Selected = 0;
+  capture_ = Capture::None;
+  // The empty board counts no mismatch; a stale count would describe the last game.
+  L1->setText(QString::fromStdString(ErrorLabel(board.CountErrors())));
+  L1->adjustSize();
+}
+
+void Tmemory::R1C(QObject* sender) {
+  const EdgeColor color = sender == R2 ? kYellow : kRed;
+  for (TPanel* bar : {P1, P2, P3, P4}) bar->SetColor(color);
+  FormActivate(sender);
+}
+
+void Tmemory::R3C(QObject* sender) {
+  P1->SetColor(kRed);
+  P2->SetColor(kYellow);
+  P3->SetColor(kRed);
+  P4->SetColor(kYellow);
+  FormActivate(sender);
+}
+
+// --- scoring --------------------------------------------------------------------------------
+
+void Tmemory::SampleEdges(int tile, int column, int row) {
+  tessaro::SampleEdges(Tiles[tile]->picture(), board, column, row);
+}
+
+void Tmemory::Evaluate() {
+  const Evaluation e = board.Evaluate();
+  L1->setText(QString::fromStdString(e.label));
+  L1->adjustSize();
+  if (e.solved) ShowMessage(QString::fromUtf8(kSolvedMessage));
+}
+
+// --- pointer routing ------------------------------------------------------------------------
+//
+// Qt grabs the pointer for whichever widget took a press, whatever the button. The tiles and
+// bars are therefore transparent to the mouse and the client panel routes every event: a left
+// press captures for what it hit until the left release; without capture an event goes to the
+// topmost tile under the pointer, and the bars, the strip and the label swallow what hits them.
+
+bool Tmemory::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == P8) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:  // the second press of a double click is a press
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonRelease:
+        PointerEvent(static_cast<QMouseEvent*>(event));
+        return true;
+      default: break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+QWidget* Tmemory::TopmostAt(QPoint p) const {
+  const QObjectList& stack = P8->children();  // bottom first, as drawn
+  for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
+    auto* w = qobject_cast<QWidget*>(*it);
+    if (w && w->isVisible() && w->geometry().contains(p)) return w;
+  }
+  return nullptr;
+}
+
+void Tmemory::PointerEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+  const bool release = event->type() == QEvent::MouseButtonRelease;
+  const Qt::MouseButton button = event->button();
+
+  // A left drag whose release never arrived: end it where the pointer was last seen.
+  if (capture_ != Capture::None && (!(event->buttons() & Qt::LeftButton) || (press && button == Qt::LeftButton)) &&
+      !(release && button == Qt::LeftButton))
+    EndDragAtLastPointer();
+  lastPointer_ = p;
+
+  TImage* target = nullptr;
+  if (capture_ == Capture::Tile) {
+    target = Tiles[Selected];
+  } else if (capture_ == Capture::None) {
+    target = dynamic_cast<TImage*>(TopmostAt(p));
+    const Qt::CursorShape shape = target ? Qt::PointingHandCursor : Qt::ArrowCursor;
+    if (P8->cursor().shape() != shape) P8->setCursor(shape);
+  }
+  if (press && button == Qt::LeftButton) capture_ = target ? Capture::Tile : Capture::Other;
+  if (release && button == Qt::LeftButton && capture_ == Capture::Other) capture_ = Capture::None;
+  if (!target) return;
+
+  const int x = p.x() - target->x();
+  const int y = p.y() - target->y();
+  if (press)
+    I1D(target, button, event->modifiers(), x, y);
+  else if (release)
+    I1U(target, button, event->modifiers(), x, y);
+  else
+    I1M(target, event->modifiers(), x, y);
+}
+
+void Tmemory::EndDragAtLastPointer() {
+  if (capture_ == Capture::Tile && Selected != 0)
+    I1U(Tiles[Selected], Qt::LeftButton, Qt::NoModifier, lastPointer_.x() - DragLeft, lastPointer_.y() - DragTop);
+  capture_ = Capture::None;
+}
+
+void Tmemory::changeEvent(QEvent* event) {
+  // Another window taking over mid-drag would leave the tile in hand with no button held.
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) EndDragAtLastPointer();
+  QWidget::changeEvent(event);
+}
+
+// --- dragging, dropping and turning ---------------------------------------------------------
+
+void Tmemory::BringToFront(TImage* tile) {
+  // Above every tile and the label, still beneath the bars and the strip.
+  tile->stackUnder(P1);
+}
+
+bool Tmemory::PlaceIfOnFreeCell(int tile) {
+  TImage* image = Tiles[tile];
+  const int barLeft = P1->x();
+  for (int column = 1; column <= kColumns; ++column)
+    for (int row = 1; row <= kRows; ++row)
+      if (image->x() == CellLeft(barLeft, column) && image->y() == CellTop(row) && board.TileAt(column, row) == 0) {
+        board.PlaceTile(column, row, tile);
+        SampleEdges(tile, column, row);
+        return true;
+      }
+  return false;
+}
+
+void Tmemory::I1D(TImage* sender, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+  if (button != Qt::LeftButton && button != Qt::RightButton) return;  // the middle button does nothing
+  int n = 1;
+  while (Tiles[n] != sender) ++n;
+  const bool endsDrag = capture_ == Capture::Tile && Selected == n;
+  Selected = n;
+
+  if (button == Qt::LeftButton) {
+    DragLeft = sender->x();
+    DragTop = sender->y();
+    BringToFront(sender);
+    GrabX = x;
+    GrabY = y;
+    board.ReleaseTile(Selected);
+    return;
+  }
+
+  // Right press: a quarter turn where the tile lies.
+  capture_ = Capture::None;
+  Rotate90(sender->picture());
+  sender->update();
+  const Cell cell = board.FindTile(n);
+  if (cell.column * cell.row != 0) {
+    SampleEdges(n, cell.column, cell.row);
+    Evaluate();
+  } else if (endsDrag) {
+    // The drag ends here, so score it as a drop would.
+    PlaceIfOnFreeCell(n);
+    Evaluate();
+  }
+  Selected = 0;
+}
+
+void Tmemory::I1M(TImage*, Qt::KeyboardModifiers, int x, int y) {
+  if (Selected == 0) return;
+  TImage* tile = Tiles[Selected];
+  tile->move(DragLeft + x - GrabX, DragTop + y - GrabY);
+  DragLeft = tile->x();
+  DragTop = tile->y();
+}
+
+void Tmemory::I1U(TImage*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+  if (Selected == 0) return;
+  capture_ = Capture::None;
+  const int px = DragLeft + x;
+  const int py = DragTop + y;
+  DropPlace drop = SnapDrop(px, py, P1->x(), GrabX, GrabY);
+  bool placed = false;
+  if (drop.column >= 1 && drop.column <= kColumns && drop.row >= 1 && drop.row <= kRows) {
+    if (board.TileAt(drop.column, drop.row) != 0) {
+      drop.left = px - GrabX;
+      drop.top = py - GrabY;
+    } else {
+      board.PlaceTile(drop.column, drop.row, Selected);
+      SampleEdges(Selected, drop.column, drop.row);
+      placed = true;
+    }
+  }
+  TImage* tile = Tiles[Selected];
+  tile->move(drop.left, drop.top);
+  if (!placed) PlaceIfOnFreeCell(Selected);  // a tile resting exactly on a free cell counts
+  Selected = 0;
+  Evaluate();
+}
+
+QString ProgramTitle(const QString& startedAs) {
+  QString name = QFileInfo(startedAs).fileName();
+  name.truncate(name.indexOf(QLatin1Char('.')) < 0 ? name.size() : name.indexOf(QLatin1Char('.')));
+  return name.left(1) + name.mid(1).toLower();
+}

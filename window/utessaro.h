@@ -1,0 +1,138 @@
+#pragma once
+// The game window: its components, its event handlers and the whole state of play.
+
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "board.h"
+#include "picture.h"
+
+class QMouseEvent;
+
+// A rectangle of one solid colour that can hold children.
+class TPanel : public QWidget {
+ public:
+  TPanel(QWidget* parent, const char* name, QRect geometry, tessaro::EdgeColor color);
+  tessaro::EdgeColor Color() const { return color_; }
+  void SetColor(tessaro::EdgeColor color);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  tessaro::EdgeColor color_;  // red in the lowest byte
+};
+
+// Shows its picture at its top-left, unscaled; each picture pixel is a solid block at any
+// device scale. Mouse input reaches the client panel, which routes it (see Tmemory).
+class TImage : public QWidget {
+ public:
+  TImage(QWidget* parent, const char* name, QRect geometry);
+  tessaro::Picture& picture() { return picture_; }
+  const tessaro::Picture& picture() const { return picture_; }
+  // Copies the source rectangle at (left, top) onto the whole picture; a missing picture
+  // is first created white at the image's size.
+  void CopyRect(const tessaro::Picture& source, int left, int top);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  tessaro::Picture picture_;
+  QImage view_;  // the picture's pixels as Qt sees them, rebuilt when the buffer moves
+};
+
+// A radio button that reports a choice only when it becomes checked, is reached by Tab only
+// while checked, and moves the choice with the arrow keys within its parent's group.
+class TRadio : public QRadioButton {
+ public:
+  TRadio(QWidget* parent, const char* name, QRect geometry, const QString& caption);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+class Tmemory : public QWidget {
+ public:
+  Tmemory();
+  ~Tmemory() override;
+
+  // Components, in creation order of their references.
+  TPanel* P8;
+  TPanel* P7;
+  QPushButton* D1;
+  std::array<TImage*, 26> I{};  // I[1]..I[24] the tiles, I[25] holds the tile sheet; I[0] unused
+  TPanel* P1;
+  TPanel* P2;
+  TPanel* P3;
+  TPanel* P4;
+  QLabel* L2;
+  TRadio* R1;
+  TRadio* R2;
+  TRadio* R3;
+  QLabel* L1;
+
+  std::array<TImage*, 25> Tiles{};  // index 1..24, filled at every new game
+
+  // Drag state, in client-panel pixels.
+  std::int32_t Selected = 0;  // tile in hand, 0 = none
+  std::int32_t DragLeft = 0;  // tile's left at the press, then after every move
+  std::int32_t DragTop = 0;
+  std::int32_t GrabX = 0;     // pointer inside the tile at the left press
+  std::int32_t GrabY = 0;
+
+  tessaro::BoardState board;
+
+  // Shows the congratulation message and returns when it is closed; tests replace it.
+  std::function<void(const QString&)> ShowMessage;
+
+  // Handlers.
+  void FormActivate(QObject* sender);
+  void R1C(QObject* sender);
+  void R3C(QObject* sender);
+  void I1D(TImage* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void I1M(TImage* sender, Qt::KeyboardModifiers shift, int x, int y);
+  void I1U(TImage* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+
+  // Board operations that read the window.
+  void SampleEdges(int tile, int column, int row);
+  void Evaluate();
+
+  // The window's component with the given name, letters compared without regard to case.
+  QWidget* FindComponent(const QString& name) const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Who holds the pointer while the left button is down: nobody, the tile in hand, or a
+  // component that swallows everything until the left release.
+  enum class Capture { None, Tile, Other };
+
+  void PointerEvent(QMouseEvent* event);
+  QWidget* TopmostAt(QPoint p) const;
+  void EndDragAtLastPointer();
+  bool PlaceIfOnFreeCell(int tile);
+  void CentreOnScreen();
+  void BringToFront(TImage* tile);
+
+  Capture capture_ = Capture::None;
+  QPoint lastPointer_;     // last pointer position seen, in client-panel pixels
+  bool firstShown_ = false;
+};
+
+// The program-wide reference to the one window.
+extern Tmemory* memory;
+
+// The program's title: the file name it was started under, without folder or anything from
+// its first full stop on, every character after the first in lower case.
+QString ProgramTitle(const QString& startedAs);
