@@ -2,6 +2,7 @@
 # Installs what is missing, builds, and then plays, tests or benchmarks the game.
 #   ./build.sh play    build and start the game
 #   ./build.sh test    build and run the whole test suite
+#   ./build.sh deb     build the Debian package build/deb/tessaro_<version>_<arch>.deb
 # TESSARO_BUILD_DIR overrides the test build folder (default build/test).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -12,6 +13,7 @@ packages=(
   libgtest-dev
   qt6-base-dev libgl-dev
   fonts-dejavu-core
+  dpkg-dev file desktop-file-utils appstream lintian
 )
 
 install_missing() {
@@ -46,8 +48,17 @@ case "${1:-}" in
     configure_and_build "$dir" Debug -DTESSARO_WERROR=ON
     ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
     ;;
+  deb)
+    install_missing
+    # Debian's own compiler and linker flags, with every hardening feature on.
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    configure_and_build build/deb RelWithDebInfo -DTESSARO_WINDOW=ON -DTESSARO_TESTS=OFF \
+      -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+      -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+    cpack --config build/deb/CPackConfig.cmake -B build/deb
+    ;;
   *)
-    echo "usage: $0 play|test" >&2
+    echo "usage: $0 play|test|deb" >&2
     exit 2
     ;;
 esac
