@@ -161,6 +161,13 @@ class StartupTest : public QObject {
     QCOMPARE(game::TilePos(*g, 5), game::CellPlace(2, 2));
   }
 
+  void iconTravelsInsideTheProgram() {
+    const QImage icon(QStringLiteral(":/assets/tessaro-64.png"));
+    QCOMPARE(icon.size(), QSize(64, 64));
+    QCOMPARE(icon.format(), QImage::Format_Indexed8);
+    QVERIFY(icon.hasAlphaChannel());
+  }
+
   void programTitleComesFromTheFileName_data() {
     QTest::addColumn<QString>("startedAs");
     QTest::addColumn<QString>("title");
