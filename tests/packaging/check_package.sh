@@ -4,6 +4,7 @@
 #   check_package.sh BUILD_DIR WORK_DIR VERSION WITH_SOLVER(0|1)
 # Every check runs; each failure prints one FAIL line, and the exit status is 1 if any did.
 set -uo pipefail
+shopt -s nullglob
 
 build=$1 work=$2 version=$3 with_solver=$4
 failures=0
@@ -110,7 +111,7 @@ svg=$hicolor/scalable/apps/$icon.svg
 
 # --- AppStream ---
 metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
-if [ ${#metainfo[@]} -eq 1 ] && [ -f "${metainfo[0]}" ]; then
+if [ ${#metainfo[@]} -eq 1 ]; then
   appstreamcli validate --no-net --explain "${metainfo[0]}" || fail "appstreamcli rejects ${metainfo[0]##*/}"
   # The tree check also finds the menu entry the metadata points to.
   appstreamcli validate-tree --no-net "$root" || fail "appstreamcli rejects the installed tree"
