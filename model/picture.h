@@ -2,6 +2,9 @@
 // A raster picture of 32-bit pixels, the only record of a tile's art and orientation.
 
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "board.h"
@@ -45,13 +48,30 @@ class Picture {
   friend bool operator==(const Picture&, const Picture&) = default;
 
  private:
+  // Leaves a new pixel unset unless it is given a value, so that a picture about to be
+  // overwritten whole is not filled first.
+  template <class T>
+  struct NoFillAllocator : std::allocator<T> {
+    NoFillAllocator() = default;
+    template <class U>
+    NoFillAllocator(const NoFillAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) { ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...); }
+  };
+  struct Unfilled {};
+  // A picture of the given size whose pixels are all still to be written.
+  Picture(int width, int height, Unfilled);
+  friend void Rotate90(Picture& picture);
+
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint32_t, NoFillAllocator<std::uint32_t>> pixels_;
 };
 
 // Turns the picture a quarter turn clockwise in place: pixel (x, y) goes to (H-1-y, x) and
-// width and height swap. One pass over the new rows through row memory.
+// width and height swap. One pass over the new rows through row memory, four rows at a time.
 void Rotate90(Picture& picture);
 
 // The four sample points, each 5 pixels in from its edge, at position 37 along it.

@@ -46,6 +46,26 @@ TEST(Rotate90, NonSquarePictureMapsEveryPixel) {
     for (int x = 0; x < W; ++x) EXPECT_EQ(p.Pixel(H - 1 - y, x), before.Pixel(x, y)) << x << "," << y;
 }
 
+// The turn copies whole 4 x 4 blocks and then what is left over at the right and bottom:
+// sizes with and without remainders in either direction map every pixel the same way.
+TEST(Rotate90, EverySizeMapsEveryPixel) {
+  constexpr struct {
+    int w, h;
+  } kSizes[] = {{1, 1}, {4, 4}, {8, 12}, {12, 8}, {13, 6}, {6, 13}, {7, 9}, {76, 76}, {3, 80}};
+  for (const auto& size : kSizes) {
+    SCOPED_TRACE(testing::Message() << size.w << " x " << size.h);
+    Picture p(size.w, size.h);
+    for (int y = 0; y < size.h; ++y)
+      for (int x = 0; x < size.w; ++x) p.SetPixel(x, y, y * 256 + x + 1);
+    const Picture before = p;
+    Rotate90(p);
+    ASSERT_EQ(p.Width(), size.h);
+    ASSERT_EQ(p.Height(), size.w);
+    for (int y = 0; y < size.h; ++y)
+      for (int x = 0; x < size.w; ++x) ASSERT_EQ(p.Pixel(size.h - 1 - y, x), before.Pixel(x, y)) << x << "," << y;
+  }
+}
+
 TEST(Rotate90, WhiteCornerTravelsClockwiseAndFourTurnsRestoreEveryPixel) {
   Picture p = DrawTile(kTiles[6]);
   const Picture before = p;
