@@ -35,16 +35,33 @@ const char* const kTaskText =
 
 QColor ToQColor(EdgeColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
-// The tile sheet the program carries, decoded by Qt's BMP reader into a model picture.
+}  // namespace
+
 Picture LoadTileSheet() {
-  const QImage image = QImage(QStringLiteral(":/assets/tilesheet.bmp"), "BMP").convertToFormat(QImage::Format_RGBX8888);
+  QImage image(QStringLiteral(":/assets/tilesheet.bmp"), "BMP");
   Picture sheet(image.width(), image.height());
+  if (image.format() == QImage::Format_Indexed8) {
+    // Qt reads the 4-bit sheet as palette indices. Looking each one up here skips Qt's
+    // general conversion, which is slow for this pair of formats and fills a second
+    // full-size copy.
+    std::array<std::uint32_t, 256> stored{};
+    const QList<QRgb> palette = image.colorTable();
+    for (qsizetype i = 0; i < palette.size() && i < 256; ++i)
+      stored[static_cast<std::size_t>(i)] = Picture::kOpaque | static_cast<std::uint32_t>(qRed(palette[i])) |
+                                            static_cast<std::uint32_t>(qGreen(palette[i])) << 8 |
+                                            static_cast<std::uint32_t>(qBlue(palette[i])) << 16;
+    for (int y = 0; y < image.height(); ++y) {
+      const uchar* in = image.constScanLine(y);
+      std::uint32_t* out = sheet.Row(y);
+      for (int x = 0; x < image.width(); ++x) out[x] = stored[in[x]];
+    }
+    return sheet;
+  }
+  image.convertTo(QImage::Format_RGBX8888);
   for (int y = 0; y < image.height(); ++y)
     std::memcpy(sheet.Row(y), image.constScanLine(y), static_cast<std::size_t>(sheet.BytesPerLine()));
   return sheet;
 }
-
-}  // namespace
 
 // --- components -------------------------------------------------------------------------
 
@@ -226,8 +243,8 @@ void Tmemory::FormActivate(QObject*) {
   Selected = 0;
   capture_ = Capture::None;
   // The empty board counts no mismatch; a stale count would describe the last game.
-  L1->setText(QString::fromStdString(ErrorLabel(board.CountErrors())));
-  L1->adjustSize();
+  const int count = board.CountErrors();
+  ShowErrorCount(count, ErrorLabel(count));
 }
 
 void Tmemory::R1C(QObject* sender) {
@@ -252,9 +269,21 @@ void Tmemory::SampleEdges(int tile, int column, int row) {
 
 void Tmemory::Evaluate() {
   const Evaluation e = board.Evaluate();
-  L1->setText(QString::fromStdString(e.label));
-  L1->adjustSize();
+  ShowErrorCount(e.count, e.label);
   if (e.solved) ShowMessage(QString::fromUtf8(kSolvedMessage));
+}
+
+void Tmemory::ShowErrorCount(int count, const std::string& label) {
+  L1->setText(QString::fromStdString(label));
+  // Measuring the text lays it out three times over, some 20 us, nearly all of a drop; there
+  // are only 41 counts, so each one's size is measured once and then reused.
+  QSize& size = errorLabelSizes_.at(static_cast<std::size_t>(count));
+  if (!size.isValid()) {
+    L1->adjustSize();
+    size = L1->size();
+  } else {
+    L1->resize(size);
+  }
 }
 
 // --- pointer routing ------------------------------------------------------------------------
@@ -331,6 +360,8 @@ void Tmemory::EndDragAtLastPointer() {
 void Tmemory::changeEvent(QEvent* event) {
   // Another window taking over mid-drag would leave the tile in hand with no button held.
   if (event->type() == QEvent::ActivationChange && !isActiveWindow()) EndDragAtLastPointer();
+  // A new font or style sizes the label's texts anew.
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) errorLabelSizes_.fill(QSize());
   QWidget::changeEvent(event);
 }
 

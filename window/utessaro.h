@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "board.h"
 #include "picture.h"
@@ -124,11 +125,17 @@ class Tmemory : public QWidget {
   bool PlaceIfOnFreeCell(int tile);
   void CentreOnScreen();
   void BringToFront(TImage* tile);
+  // Writes the label text into L1 and sizes L1 to it.
+  void ShowErrorCount(int count, const std::string& label);
 
   Capture capture_ = Capture::None;
   QPoint lastPointer_;     // last pointer position seen, in client-panel pixels
   bool firstShown_ = false;
+  std::array<QSize, 41> errorLabelSizes_;  // L1's size for each count 0..40, invalid until first shown
 };
+
+// The tile sheet the program carries, decoded by Qt's BMP reader into a model picture.
+tessaro::Picture LoadTileSheet();
 
 // The program-wide reference to the one window.
 extern Tmemory* memory;

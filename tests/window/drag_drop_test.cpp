@@ -63,6 +63,23 @@ class DragDropTest : public QObject {
     }
   }
 
+  // The label's size for each text is measured once and reused; it must still fit the text
+  // when a count comes back, and again after the font changes.
+  void labelKeepsTheSizeOfItsTextWhenACountComesBack() {
+    Game g;
+    g.place(4, 1, 1);  // 2 mismatches
+    QCOMPARE(g->L1->size(), g->L1->sizeHint());
+    g.place(4, 2, 2);  // none: the count of the new game
+    QCOMPARE(g->L1->text(), QStringLiteral("0 Fehler"));
+    QCOMPARE(g->L1->size(), g->L1->sizeHint());
+    QFont larger = g->font();
+    larger.setPixelSize(24);
+    g->setFont(larger);
+    g.place(4, 1, 1);
+    QCOMPARE(g->L1->text(), QStringLiteral("2 Fehler"));
+    QCOMPARE(g->L1->size(), g->L1->sizeHint());
+  }
+
   void dropIsScoredAndTheLabelWrittenEveryTime() {
     Game g;
     g.place(4, 1, 1);  // yellow against red left and top bars
