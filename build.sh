@@ -3,6 +3,7 @@
 #   ./build.sh play    build and start the game
 #   ./build.sh test    build and run the whole test suite
 #   ./build.sh deb     build the Debian package build/deb/tessaro_<version>_<arch>.deb
+#   ./build.sh bench   build optimised and run the benchmarks, each figure beside its floor and budget
 # TESSARO_BUILD_DIR overrides the test build folder (default build/test).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -57,8 +58,19 @@ case "${1:-}" in
       -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
     cpack --config build/deb/CPackConfig.cmake -B build/deb
     ;;
+  bench)
+    packages+=(libbenchmark-dev)
+    install_missing
+    # Optimised, with debug information so that a profiler can name what it finds.
+    configure_and_build build/bench RelWithDebInfo -DTESSARO_BENCH=ON -DTESSARO_TESTS=OFF
+    export QT_QPA_PLATFORM=offscreen
+    repeat=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
+    build/bench/bench/model_bench "${repeat[@]}"
+    build/bench/bench/window_bench "${repeat[@]}"
+    build/bench/bench/startup_bench
+    ;;
   *)
-    echo "usage: $0 play|test|deb" >&2
+    echo "usage: $0 play|test|deb|bench" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,325 @@
+// Start-up and idle, each measured in fresh processes beside a bare Qt window of the same
+// size that this program builds itself: how long from the process's start to the first
+// painted frame, how much memory at the peak, and what the program does once it is shown
+// and left alone. The program starts copies of itself: the parent measures, each child
+// shows one window on the offscreen platform and reports through a pipe.
+//
+//   startup_bench [--runs=N] [--idle=SECONDS]
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tileset.h"
+#include "utessaro.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// --- the child ------------------------------------------------------------------------------
+
+int ThreadCount() {
+  int count = 0;
+  if (DIR* tasks = opendir("/proc/self/task")) {
+    while (const dirent* entry = readdir(tasks))
+      if (entry->d_name[0] != '.') ++count;
+    closedir(tasks);
+  }
+  return count;
+}
+
+// Watches every event of the application: reports the first painted frame, and from then
+// on counts timer events and the event loop's wake-ups.
+class Watcher : public QObject {
+ public:
+  Watcher(int reportFd, int controlFd) : reportFd_(reportFd), controlFd_(controlFd) {
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] { ++sleeps_; });
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Timer) ++timerEvents_;
+    if (!framed_ && event->type() == QEvent::Paint && watched->isWidgetType()) {
+      framed_ = true;
+      // Painting and flushing the frame finish before any posted call runs.
+      QMetaObject::invokeMethod(this, &Watcher::FramePainted, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  void Report(const std::string& line) const {
+    const std::string text = line + "\n";
+    if (write(reportFd_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::_Exit(4);
+  }
+
+  void FramePainted() {
+    Report("frame");
+    if (controlFd_ < 0) {
+      QCoreApplication::quit();
+      return;
+    }
+    // Idle from here until the parent writes to the control pipe.
+    timerEvents_ = 0;
+    sleeps_ = 0;
+    getrusage(RUSAGE_SELF, &before_);
+    notifier_ = std::make_unique<QSocketNotifier>(controlFd_, QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, &Watcher::IdleOver);
+  }
+
+  void IdleOver() {
+    notifier_->setEnabled(false);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    const int timerEvents = timerEvents_;
+    const int sleeps = sleeps_ - 1;  // the parent's own wake-up does not count
+    int registered = 0;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    QObjectList objects{qApp};
+    for (QWidget* w : QApplication::allWidgets()) objects.append(w);
+    for (QObject* o : qApp->findChildren<QObject*>()) objects.append(o);
+    for (QObject* o : objects) registered += static_cast<int>(dispatcher->registeredTimers(o).size());
+    char line[160];
+    std::snprintf(line, sizeof line, "idle %d %d %d %ld %ld %d", timerEvents, registered, sleeps,
+                  after.ru_nvcsw - before_.ru_nvcsw, after.ru_nivcsw - before_.ru_nivcsw, ThreadCount());
+    Report(line);
+    QCoreApplication::quit();
+  }
+
+  int reportFd_;
+  int controlFd_;
+  bool framed_ = false;
+  int timerEvents_ = 0;
+  int sleeps_ = 0;
+  rusage before_{};
+  std::unique_ptr<QSocketNotifier> notifier_;
+};
+
+// Shows the game window as the program does ("game"), a bare window of the same size
+// ("bare"), or that window with one line in the game's font ("text"): the share of any
+// window that shows text, which the bare one does not pay.
+int RunWindow(int argc, char** argv, const std::string& kind, int reportFd, int controlFd) {
+  QApplication app(argc, argv);
+  Watcher watcher(reportFd, controlFd);
+  app.installEventFilter(&watcher);
+  std::unique_ptr<QWidget> window;
+  if (kind == "game") {
+    QApplication::setApplicationName(ProgramTitle(QString::fromLocal8Bit(argv[0])));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/tessaro-64.png")));
+    auto form = std::make_unique<Tmemory>();
+    memory = form.get();
+    window = std::move(form);
+  } else {
+    window = std::make_unique<QWidget>();
+    window->setFixedSize(958, 720);
+    if (kind == "text") {
+      QFont font(QStringLiteral("Verdana"));
+      font.setPixelSize(12);
+      window->setFont(font);
+      (new QLabel(QStringLiteral("0 Fehler"), window.get()))->move(792, 480);
+    }
+  }
+  window->show();
+  return app.exec();
+}
+
+// The first decode of the sheet and cut of the 24 tiles in a fresh process, in microseconds.
+int RunSheet(int argc, char** argv, int reportFd) {
+  QApplication app(argc, argv);
+  const Clock::time_point start = Clock::now();
+  const tessaro::Picture sheet = LoadTileSheet();
+  std::vector<tessaro::Picture> tiles(tessaro::kTileCount, tessaro::Picture(tessaro::kTileSize, tessaro::kTileSize));
+  for (int n = 1; n <= tessaro::kTileCount; ++n) tessaro::CutTile(sheet, n, tiles[static_cast<std::size_t>(n - 1)]);
+  const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  const std::string line = std::to_string(us) + "\n";
+  return write(reportFd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) ? 0 : 4;
+}
+
+// --- the parent -----------------------------------------------------------------------------
+
+struct Child {
+  pid_t pid = -1;
+  int report = -1;   // read end
+  int control = -1;  // write end, or -1
+  Clock::time_point started;
+};
+
+Child Start(const char* kind, bool idle) {
+  int report[2], control[2] = {-1, -1};
+  if (pipe(report) != 0 || (idle && pipe(control) != 0)) std::exit(5);
+  Child child;
+  child.started = Clock::now();
+  child.pid = fork();
+  if (child.pid == 0) {
+    close(report[0]);
+    if (idle) close(control[1]);
+    const std::string kindArg = std::string("--child=") + kind;
+    const std::string reportArg = "--report=" + std::to_string(report[1]);
+    const std::string controlArg = "--control=" + std::to_string(control[0]);
+    char* args[] = {const_cast<char*>("startup_bench"), const_cast<char*>(kindArg.c_str()),
+                    const_cast<char*>(reportArg.c_str()), const_cast<char*>(controlArg.c_str()), nullptr};
+    execv("/proc/self/exe", args);
+    std::_Exit(127);
+  }
+  close(report[1]);
+  if (idle) close(control[0]);
+  child.report = report[0];
+  child.control = control[1];
+  return child;
+}
+
+std::string ReadLine(int fd) {
+  std::string line;
+  char c;
+  while (read(fd, &c, 1) == 1 && c != '\n') line += c;
+  return line;
+}
+
+// Waits for the child to end and gives its peak resident memory in kB.
+long Finish(Child& child) {
+  close(child.report);
+  if (child.control >= 0) close(child.control);
+  int status = 0;
+  rusage usage{};
+  wait4(child.pid, &status, 0, &usage);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "a child ended with status %d\n", status);
+    std::exit(6);
+  }
+  return usage.ru_maxrss;
+}
+
+struct StartupRun {
+  double ms;
+  long peakKb;
+};
+
+StartupRun MeasureStartup(const char* kind) {
+  Child child = Start(kind, false);
+  if (ReadLine(child.report) != "frame") std::exit(7);
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - child.started).count();
+  return {ms, Finish(child)};
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::string IdleLine(const char* kind, int seconds) {
+  Child child = Start(kind, true);
+  if (ReadLine(child.report) != "frame") std::exit(7);
+  sleep(static_cast<unsigned>(seconds));
+  if (write(child.control, "x", 1) != 1) std::exit(8);
+  const std::string line = ReadLine(child.report);
+  Finish(child);
+  return line;
+}
+
+int RunParent(int runs, int idleSeconds) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  constexpr std::array<const char*, 3> kKinds = {"game", "bare", "text"};
+  // One of each first, so that all find the libraries and fonts in the page cache.
+  for (const char* kind : kKinds) MeasureStartup(kind);
+  std::array<std::vector<double>, 3> ms, kb;
+  for (int i = 0; i < runs; ++i)
+    // Turning the order round keeps any drift of the machine out of the ratios.
+    for (std::size_t k = 0; k < kKinds.size(); ++k) {
+      const std::size_t kind = (k + static_cast<std::size_t>(i)) % kKinds.size();
+      const StartupRun run = MeasureStartup(kKinds[kind]);
+      ms[kind].push_back(run.ms);
+      kb[kind].push_back(static_cast<double>(run.peakKb));
+    }
+  const std::vector<double>& gameMs = ms[0];
+  const std::vector<double>& bareMs = ms[1];
+  const std::vector<double>& gameKb = kb[0];
+  const std::vector<double>& bareKb = kb[1];
+  std::vector<double> sheetUs;
+  for (int i = 0; i < runs; ++i) {
+    Child child = Start("sheet", false);
+    sheetUs.push_back(std::atof(ReadLine(child.report).c_str()));
+    Finish(child);
+  }
+
+  const double timeRatio = Median(gameMs) / Median(bareMs);
+  const double memoryRatio = Median(gameKb) / Median(bareKb);
+  std::printf("Start-up to the first painted frame, %d runs of each, alternating (offscreen platform):\n", runs);
+  std::printf("  %-26s median %8.2f ms  (min %8.2f, max %8.2f)   peak memory median %8.0f kB\n", "game window",
+              Median(gameMs), *std::min_element(gameMs.begin(), gameMs.end()),
+              *std::max_element(gameMs.begin(), gameMs.end()), Median(gameKb));
+  std::printf("  %-26s median %8.2f ms  (min %8.2f, max %8.2f)   peak memory median %8.0f kB\n",
+              "bare Qt window, 958 x 720", Median(bareMs), *std::min_element(bareMs.begin(), bareMs.end()),
+              *std::max_element(bareMs.begin(), bareMs.end()), Median(bareKb));
+  std::printf("  %-26s median %8.2f ms  (min %8.2f, max %8.2f)   peak memory median %8.0f kB\n",
+              "the same with one label", Median(ms[2]), *std::min_element(ms[2].begin(), ms[2].end()),
+              *std::max_element(ms[2].begin(), ms[2].end()), Median(kb[2]));
+  std::printf("  %-44s %10.3fx  budget <= 1.10x  %s\n", "start-up time, ratio of medians", timeRatio,
+              timeRatio <= 1.10 ? "kept" : "MISSED");
+  std::printf("  %-44s %10.3fx  budget <= 1.10x  %s\n", "peak memory, ratio of medians", memoryRatio,
+              memoryRatio <= 1.10 ? "kept" : "MISSED");
+  std::printf("  %-44s %10.3fx  time, %.3fx memory\n", "beside the window with one label",
+              Median(gameMs) / Median(ms[2]), Median(gameKb) / Median(kb[2]));
+  const double sheet = Median(sheetUs);
+  std::printf("  %-44s %10.1f us (min %.1f)  budget <= 2000 us  %s\n",
+              "decode the sheet and cut 24 tiles, first call", sheet,
+              *std::min_element(sheetUs.begin(), sheetUs.end()), sheet <= 2000 ? "kept" : "MISSED");
+
+  std::printf("\nIdle for %d s after the first frame, no input:\n", idleSeconds);
+  std::printf("  %-26s %12s %12s %12s %12s %12s %8s\n", "", "timer events", "timers set", "loop wakes",
+              "vol. switch", "invol. sw.", "threads");
+  for (const char* kind : {"game", "bare"}) {
+    int timers = 0, registered = 0, wakes = 0, threads = 0;
+    long voluntary = 0, involuntary = 0;
+    const std::string line = IdleLine(kind, idleSeconds);
+    std::sscanf(line.c_str(), "idle %d %d %d %ld %ld %d", &timers, &registered, &wakes, &voluntary, &involuntary,
+                &threads);
+    std::printf("  %-26s %12d %12d %12d %12ld %12ld %8d\n",
+                std::strcmp(kind, "game") == 0 ? "game window" : "bare Qt window", timers, registered, wakes,
+                voluntary, involuntary, threads);
+  }
+  return 0;
+}
+
+int IntArg(const char* arg, const char* name, int fallback) {
+  const std::size_t n = std::strlen(name);
+  return std::strncmp(arg, name, n) == 0 ? std::atoi(arg + n) : fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string kind;
+  int report = -1, control = -1, runs = 21, idle = 5;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--child=", 8) == 0) kind = argv[i] + 8;
+    report = IntArg(argv[i], "--report=", report);
+    control = IntArg(argv[i], "--control=", control);
+    runs = IntArg(argv[i], "--runs=", runs);
+    idle = IntArg(argv[i], "--idle=", idle);
+  }
+  if (kind.empty()) return RunParent(std::max(runs, 1), std::max(idle, 1));
+  // The child's own arguments mean nothing to Qt.
+  int qtArgc = 1;
+  if (kind == "sheet") return RunSheet(qtArgc, argv, report);
+  return RunWindow(qtArgc, argv, kind, report, control);
+}

@@ -1,0 +1,320 @@
+// The window's paths as a player drives them: real mouse events handed to the window's
+// QWindow on the offscreen platform, so that Qt's own delivery (implicit grab, the client
+// panel's routing) runs in every measurement. Each path stands beside its floor, the same
+// event where it does nothing: that much is Qt's delivery, not the game's work.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QTest>
+#include <QWindow>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "drop_geometry.h"
+#include "figures.h"
+#include "tileset.h"
+#include "utessaro.h"
+
+using namespace tessaro;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Tmemory* window = nullptr;  // shown before the first benchmark runs
+int stamp = 0;              // event time in ms; presses 600 ms apart never make a double click
+
+void Send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint p) {
+  QWindow* win = window->windowHandle();
+  qt_handleMouseEvent(win, p, win->mapToGlobal(QPointF(p)), held, button, type, Qt::NoModifier, stamp);
+}
+void Press(Qt::MouseButton button, QPoint p) {
+  stamp += 600;
+  Send(QEvent::MouseButtonPress, button, button, p);
+}
+void Release(Qt::MouseButton button, QPoint p) {
+  stamp += 10;
+  Send(QEvent::MouseButtonRelease, button, Qt::NoButton, p);
+}
+void Move(QPoint p, Qt::MouseButtons held) {
+  stamp += 1;
+  Send(QEvent::MouseMove, Qt::NoButton, held, p);
+}
+// Delivers the update requests the last event posted, which paints and flushes the frame.
+void Repaint() { QCoreApplication::processEvents(); }
+
+void NewGame() {
+  window->FormActivate(window->D1);
+  Repaint();
+}
+
+QPoint CentreOf(int tile) { return window->I[tile]->pos() + QPoint(kTileSize / 2, kTileSize / 2); }
+QPoint CellCentre(int column, int row) {
+  return {CellLeft(window->P1->x(), column) + kTileSize / 2, CellTop(row) + kTileSize / 2};
+}
+constexpr QPoint kBackground{470, 40};  // a spot on the client panel clear of every tile
+
+double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double Micro(double seconds) { return seconds * 1e6; }
+
+// --- the tile sheet -------------------------------------------------------------------------
+
+void BM_DecodeSheetBmp(benchmark::State& state) {
+  for (auto _ : state) {
+    QImage image(QStringLiteral(":/assets/tilesheet.bmp"), "BMP");
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+BENCHMARK(BM_DecodeSheetBmp)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadSheetAndCutTiles(benchmark::State& state) {
+  std::array<Picture, kTileCount> tiles;
+  tiles.fill(Picture(kTileSize, kTileSize));
+  for (auto _ : state) {
+    const Picture sheet = LoadTileSheet();
+    for (int n = 1; n <= kTileCount; ++n) CutTile(sheet, n, tiles[n - 1]);
+    benchmark::DoNotOptimize(tiles.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_LoadSheetAndCutTiles)->Unit(benchmark::kMicrosecond);
+
+// --- a drop ---------------------------------------------------------------------------------
+
+// Tile 4 is yellow all round: in cell (1, 1) it clashes with the red frame twice, in (2, 2)
+// it touches nothing, so every drop changes the label.
+void BM_DropPath(benchmark::State& state) {
+  NewGame();
+  double press = 0, repaint = 0;
+  int drop = 0;
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    Press(Qt::LeftButton, CentreOf(4));
+    Repaint();
+    const Clock::time_point t1 = Clock::now();
+    const QPoint to = drop++ % 2 ? CellCentre(2, 2) : CellCentre(1, 1);
+    Move(to, Qt::LeftButton);
+    Repaint();
+    const Clock::time_point t2 = Clock::now();
+    Release(Qt::LeftButton, to);
+    const Clock::time_point t3 = Clock::now();
+    Repaint();
+    const Clock::time_point t4 = Clock::now();
+    state.SetIterationTime(Seconds(t2, t3));
+    press += Seconds(t0, t1);
+    repaint += Seconds(t3, t4);
+  }
+  if (window->board.FindTile(4).column == 0) state.SkipWithError("the tile was never placed");
+  state.counters["press_us"] = benchmark::Counter(Micro(press), benchmark::Counter::kAvgIterations);
+  state.counters["repaint_us"] = benchmark::Counter(Micro(repaint), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DropPath)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The floor: a left click on the client panel, where it captures nothing and drops nothing.
+void BM_ReleaseOnBackground(benchmark::State& state) {
+  NewGame();
+  for (auto _ : state) {
+    Press(Qt::LeftButton, kBackground);
+    const Clock::time_point t0 = Clock::now();
+    Release(Qt::LeftButton, kBackground);
+    const Clock::time_point t1 = Clock::now();
+    Repaint();
+    state.SetIterationTime(Seconds(t0, t1));
+  }
+}
+BENCHMARK(BM_ReleaseOnBackground)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// --- a quarter turn -------------------------------------------------------------------------
+
+// Tile 2 lies in cell (1, 1): every turn moves its colours round, resamples and recounts.
+void BM_RightPress(benchmark::State& state) {
+  NewGame();
+  Press(Qt::LeftButton, CentreOf(2));
+  Move(CellCentre(1, 1), Qt::LeftButton);
+  Release(Qt::LeftButton, CellCentre(1, 1));
+  Repaint();
+  if (window->board.FindTile(2).column != 1) state.SkipWithError("tile 2 did not land in cell (1, 1)");
+  double repaint = 0;
+  for (auto _ : state) {
+    const QPoint at = CentreOf(2);
+    const Clock::time_point t0 = Clock::now();
+    Press(Qt::RightButton, at);
+    const Clock::time_point t1 = Clock::now();
+    Repaint();
+    const Clock::time_point t2 = Clock::now();
+    Release(Qt::RightButton, at);
+    Repaint();
+    state.SetIterationTime(Seconds(t0, t1));
+    repaint += Seconds(t1, t2);
+  }
+  state.counters["repaint_us"] = benchmark::Counter(Micro(repaint), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RightPress)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The floor: a right press on the client panel, which reaches no tile.
+void BM_RightPressOnBackground(benchmark::State& state) {
+  NewGame();
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    Press(Qt::RightButton, kBackground);
+    const Clock::time_point t1 = Clock::now();
+    Release(Qt::RightButton, kBackground);
+    Repaint();
+    state.SetIterationTime(Seconds(t0, t1));
+  }
+}
+BENCHMARK(BM_RightPressOnBackground)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// --- dragging -------------------------------------------------------------------------------
+
+constexpr int kMoves = 10000;
+
+// A closed loop through the tray, across the other tiles, over the frame bars and through
+// the square, in steps of about 3 px: a quick hand on a 1000 Hz mouse.
+QPoint PathPoint(int i) {
+  constexpr int kSteps = 624;  // one lap of about 1,870 px
+  const double a = 2 * 3.14159265358979 * (i % kSteps) / kSteps;
+  return {480 + static_cast<int>(380 * std::cos(a)), 300 + static_cast<int>(200 * std::sin(a))};
+}
+
+// Tile 1 in hand, grabbed at its centre, carried to the start of the path.
+void PickUpTile1() {
+  NewGame();
+  Press(Qt::LeftButton, CentreOf(1));
+  Move(PathPoint(0), Qt::LeftButton);
+  Repaint();
+}
+
+void BM_DragMove(benchmark::State& state) {
+  PickUpTile1();
+  int i = 0;
+  for (auto _ : state) {
+    Move(PathPoint(++i), Qt::LeftButton);
+    Repaint();
+  }
+  if (window->I[1]->pos() != PathPoint(i) - QPoint(kTileSize / 2, kTileSize / 2))
+    state.SkipWithError("the tile did not follow the pointer");
+  Release(Qt::LeftButton, PathPoint(i));
+  Repaint();
+}
+BENCHMARK(BM_DragMove)->Iterations(kMoves)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+// The floor: the same moves with nothing in hand.
+void BM_PointerMove(benchmark::State& state) {
+  NewGame();
+  int i = 0;
+  for (auto _ : state) {
+    Move(PathPoint(++i), Qt::NoButton);
+    Repaint();
+  }
+}
+BENCHMARK(BM_PointerMove)->Iterations(kMoves)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+// Collects what every widget of the window paints, in window pixels.
+class PaintedRegion : public QObject {
+ public:
+  QRegion region;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(watched);
+      if (w->window() == window)
+        region += static_cast<QPaintEvent*>(event)->region().translated(w->mapTo(window, QPoint(0, 0)));
+    }
+    return false;
+  }
+};
+
+double Area(const QRegion& region) {
+  double area = 0;
+  for (const QRect& r : region) area += static_cast<double>(r.width()) * r.height();
+  return area;
+}
+
+// The same drag, counting the pixels painted per move against the tile's old and new
+// rectangles together.
+void BM_DragRepaintArea(benchmark::State& state) {
+  PickUpTile1();
+  PaintedRegion painted;
+  qApp->installEventFilter(&painted);
+  double paintedArea = 0, boundArea = 0, worst = 0, outside = 0;
+  int i = 0;
+  for (auto _ : state) {
+    const QRect before = window->I[1]->geometry();
+    painted.region = QRegion();
+    Move(PathPoint(++i), Qt::LeftButton);
+    Repaint();
+    const QRegion bound = QRegion(before) + QRegion(window->I[1]->geometry());
+    paintedArea += Area(painted.region);
+    boundArea += Area(bound);
+    worst = std::max(worst, Area(painted.region));
+    outside += Area(painted.region - bound) > 0;
+  }
+  qApp->removeEventFilter(&painted);
+  Release(Qt::LeftButton, PathPoint(i));
+  Repaint();
+  state.counters["painted_px"] = benchmark::Counter(paintedArea, benchmark::Counter::kAvgIterations);
+  state.counters["bound_px"] = benchmark::Counter(boundArea, benchmark::Counter::kAvgIterations);
+  state.counters["worst_px"] = worst;
+  state.counters["moves_outside"] = outside;
+}
+BENCHMARK(BM_DragRepaintArea)->Iterations(kMoves)->Unit(benchmark::kMicrosecond);
+
+// A figure that has no budget of its own, printed for what it tells about its neighbours.
+void PrintAside(const char* what, double value) { std::printf("    %-42s %10.3f us\n", what, value); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  Tmemory form;
+  memory = &form;
+  window = &form;
+  form.ShowMessage = [](const QString&) {};
+  form.show();
+  if (!QTest::qWaitForWindowExposed(&form)) return 1;
+
+  bench::FigureReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  const auto us = [&](const char* name, bool cpu = false) {
+    const bench::Figure* f = reporter.Find(name);
+    return f ? (cpu ? f->cpu_ns : f->real_ns) / 1000 : -1.0;
+  };
+  const auto counter = [&](const char* name, const char* key) {
+    const bench::Figure* f = reporter.Find(name);
+    return f && f->counters.count(key) ? static_cast<double>(f->counters.at(key)) : -1.0;
+  };
+  std::printf("\nWindow figures (real mouse events through the window's QWindow, offscreen):\n");
+  bench::PrintBudget("decode the sheet and cut 24 tiles", us("BM_LoadSheetAndCutTiles"), "us",
+                     us("BM_DecodeSheetBmp"), "Qt's BMP decode alone", 2000, "<= 2000 us");
+  bench::PrintBudget("drop: release, I1U, evaluate, relabel", us("BM_DropPath"), "us", us("BM_ReleaseOnBackground"),
+                     "release on the background", 20, "<= 20 us");
+  PrintAside("the press before it (I1D), with its repaint", counter("BM_DropPath", "press_us"));
+  PrintAside("the repaint after it", counter("BM_DropPath", "repaint_us"));
+  bench::PrintBudget("right press: I1D, turn, resample, evaluate", us("BM_RightPress"), "us",
+                     us("BM_RightPressOnBackground"), "right press on the background", 20, "<= 20 us");
+  PrintAside("the repaint after it", counter("BM_RightPress", "repaint_us"));
+  bench::PrintBudget("drag move, CPU incl. repaint", us("BM_DragMove", true), "us", us("BM_PointerMove", true),
+                     "move with nothing in hand", 50, "<= 50 us");
+  const double painted = counter("BM_DragRepaintArea", "painted_px");
+  const double bound = counter("BM_DragRepaintArea", "bound_px");
+  std::printf("  %-44s %10.0f px  bound %-30s %10.0f px  %s\n", "drag move, area repainted (mean)", painted,
+              "old + new tile rectangle", bound, painted <= bound ? "kept" : "MISSED");
+  std::printf("  %-44s %10.0f px  moves painting outside the bound: %.0f of %d\n", "drag move, area repainted (worst)",
+              counter("BM_DragRepaintArea", "worst_px"), counter("BM_DragRepaintArea", "moves_outside"), kMoves);
+  return 0;
+}
