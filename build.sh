@@ -15,6 +15,7 @@ packages=(
   qt6-base-dev libgl-dev
   fonts-dejavu-core
   dpkg-dev file desktop-file-utils appstream lintian
+  xvfb openbox xdotool imagemagick x11-utils python3
 )
 
 install_missing() {

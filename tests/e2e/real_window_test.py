@@ -1,0 +1,554 @@
+#!/usr/bin/env python3
+"""The game played as a person plays it: the real program on a virtual X server with a window
+manager, driven only through the X server's own pointer and keyboard (xdotool), and checked
+only against what reaches the screen (screenshots, compared pixel for pixel by screen_check).
+
+Each step says what it does; a failed check names its step, its check and the first wrong
+pixel, and its screenshot stays in the shots folder.
+"""
+
+import argparse
+import ctypes
+import os
+import re
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+SCREEN_WIDTH, SCREEN_HEIGHT = 1280, 1024
+CLIENT_WIDTH, CLIENT_HEIGHT = 958, 720
+CAPTION = "Tessaro-Quadrate"
+TITLE = "tessaro"  # the program's file name, which titles the message box
+TILE = 76
+
+# Tools the test drives, and the Debian package of each.
+TOOLS = {"Xvfb": "xvfb", "openbox": "openbox", "xdotool": "xdotool", "import": "imagemagick",
+         "xwininfo": "x11-utils", "xprop": "x11-utils"}
+
+RED, YELLOW, WHITE, STRIP = "ff0000", "ffff00", "ffffff", "f0f0f0"
+
+# Places in the client area.
+BARS = {"left": (528, 160, 8, 301), "right": (837, 160, 8, 301),
+        "top": (528, 152, 317, 8), "bottom": (528, 461, 317, 8)}
+SQUARE = (536, 160, 301, 301)  # inside the bars
+LABEL = (792, 472, 150, 40)    # the mismatch count and the white around it
+NEW_GAME = (848, 666)          # "Neues Spiel"
+FRAMES = {  # choice: where to click, the bar colours
+    "roter Rahmen": ((56, 684), {"left": RED, "right": RED, "top": RED, "bottom": RED}),
+    "gelber Rahmen": ((200, 684), {"left": YELLOW, "right": YELLOW, "top": YELLOW, "bottom": YELLOW}),
+    "mehrfarbiger Rahmen": ((352, 684), {"left": RED, "right": YELLOW, "top": RED, "bottom": YELLOW}),
+}
+
+# The worked solution of the red frame, (tile, clockwise quarter turns) per cell; rows top to
+# bottom, each left to right.
+RED_SOLUTION = [
+    [(1, 0), (2, 3), (5, 0), (9, 3)],
+    [(6, 3), (3, 2), (15, 0), (14, 1)],
+    [(19, 3), (17, 0), (12, 1), (10, 1)],
+    [(7, 2), (21, 0), (23, 2), (18, 2)],
+]
+
+# xdotool warps the pointer at once but queues button events: a button event right after a
+# move can reach the program before the move does.
+SETTLE = 0.02
+
+
+def tray(n):
+    return ((n - 1) % 4 * 80 + 78, (n - 1) // 4 * 80 + 72)
+
+
+def cell(column, row):
+    return (528 + 8 + 75 * (column - 1), 160 + 75 * (row - 1))
+
+
+def plus(p, d):
+    return (p[0] + d[0], p[1] + d[1])
+
+
+class CheckFailed(Exception):
+    pass
+
+
+class Step:
+    """Names what the test is doing, for the failure report."""
+    current = "start-up"
+
+    def __init__(self, name):
+        self.name = name
+
+    def __enter__(self):
+        Step.current = self.name
+        print(f"[{time.monotonic() - START:6.1f} s] {self.name}", flush=True)
+
+    def __exit__(self, *exc):
+        return False
+
+
+START = time.monotonic()
+
+
+def die_with_parent():
+    # Should the test itself be killed, the X server, the window manager and the game go too.
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+class Desktop:
+    """An X server with a window manager, and what runs on it."""
+
+    def __init__(self, workdir, logs):
+        self.workdir = workdir  # the cookie and the programs' home, removed at the end
+        self.logs = logs        # what the programs print, kept with the screenshots
+        self.processes = []
+        self.env = None
+
+    def spawn(self, name, argv, **kw):
+        log = open(os.path.join(self.logs, name + ".log"), "wb")
+        p = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                             preexec_fn=die_with_parent, **kw)
+        self.processes.append((name, p))
+        return p
+
+    def log(self, name):
+        try:
+            with open(os.path.join(self.logs, name + ".log"), errors="replace") as f:
+                return f.read()[-2000:]
+        except OSError:
+            return ""
+
+    def start_server(self):
+        # A cookie keeps every other X client out: a program started by hand for the display
+        # number the server happens to get would otherwise land on this screen.
+        cookie = os.path.join(self.workdir, "Xauthority")
+        field = lambda b: struct.pack(">H", len(b)) + b
+        with open(cookie, "wb") as f:  # one entry for any host and display
+            f.write(struct.pack(">H", 0xFFFF) + field(b"") + field(b"") + field(b"MIT-MAGIC-COOKIE-1")
+                    + field(os.urandom(16)))
+        read_end, write_end = os.pipe()
+        server = self.spawn("Xvfb", ["Xvfb", "-displayfd", str(write_end), "-auth", cookie, "-screen", "0",
+                                     f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-dpi", "96",
+                                     "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,))
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 15
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+            chunk = os.read(read_end, 16) if ready else b""
+            if not chunk:
+                raise CheckFailed(f"Xvfb gave no display number (exit {server.poll()}):\n{self.log('Xvfb')}")
+            number += chunk
+        os.close(read_end)
+        home = os.path.join(self.workdir, "home")
+        runtime = os.path.join(self.workdir, "runtime")
+        os.makedirs(home)
+        os.makedirs(runtime, mode=0o700)
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("QT_", "XDG_", "DBUS_")) and k not in ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY")}
+        # A home of its own, so that no settings of the machine's user reach the window manager or Qt.
+        env.update(DISPLAY=":" + number.decode().strip(), XAUTHORITY=cookie, HOME=home, XDG_RUNTIME_DIR=runtime,
+                   QT_QPA_PLATFORM="xcb")
+        self.env = env
+        print(f"X server on display {env['DISPLAY']}", flush=True)
+
+    def start_window_manager(self):
+        self.spawn("openbox", ["openbox", "--sm-disable"], env=self.env)
+        wait_for(lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False),
+                 10, lambda: "openbox did not come up:\n" + self.log("openbox"))
+
+    def run(self, *argv, check=True):
+        r = subprocess.run([str(a) for a in argv], env=self.env, stdin=subprocess.DEVNULL,
+                           capture_output=True, text=True, timeout=20)
+        if check and r.returncode != 0:
+            raise CheckFailed(f"{' '.join(map(str, argv))} failed ({r.returncode}): {r.stderr.strip()}")
+        return r.stdout
+
+    def stop(self):
+        for _, p in reversed(self.processes):
+            if p.poll() is None:
+                p.terminate()
+        for name, p in reversed(self.processes):
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+        self.processes.clear()
+
+
+def wait_for(condition, seconds, describe):
+    deadline = time.monotonic() + seconds
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise CheckFailed(describe() if callable(describe) else describe)
+        time.sleep(0.05)
+
+
+class Game:
+    """The game window as the player meets it: pointer input in client pixels, screenshots."""
+
+    def __init__(self, desktop, program, checker, shots):
+        self.d = desktop
+        self.checker = checker
+        self.shots = shots
+        self.seq = 0
+        self.turns = {}  # tile -> quarter turns given since the last new game
+        self.program = desktop.spawn("tessaro", [program], env=desktop.env)
+        found = wait_for(lambda: self.visible(CAPTION), 15,
+                         lambda: f"no visible window named {CAPTION!r} appeared:\n" + desktop.log("tessaro"))
+        if len(found) != 1:
+            raise CheckFailed(f"{len(found)} visible windows named {CAPTION!r}: {found}")
+        self.window = found[0]
+        self.left, self.top, self.width, self.height = self.geometry(self.window)
+
+    # --- windows -------------------------------------------------------------------------
+
+    def visible(self, caption):
+        """Visible windows whose caption is exactly this (xdotool's own match ignores case)."""
+        ids = self.d.run("xdotool", "search", "--onlyvisible", "--name", "^" + re.escape(caption) + "$",
+                         check=False).split()
+        return [w for w in ids if self.d.run("xdotool", "getwindowname", w, check=False).rstrip("\n") == caption]
+
+    def captions(self):
+        """The captions of all visible windows, for failure reports."""
+        ids = self.d.run("xdotool", "search", "--onlyvisible", "--name", ".", check=False).split()
+        return [self.d.run("xdotool", "getwindowname", w, check=False).rstrip("\n") for w in ids]
+
+    def box(self, why):
+        """The message box, once it shows."""
+        return wait_for(lambda: self.visible(TITLE), 5,
+                        lambda: f"no visible window captioned {TITLE!r} {why}; visible: {self.captions()}")[0]
+
+    def geometry(self, window):
+        """Left, top, width and height of the window's own area on the screen, without the frame."""
+        info = self.d.run("xwininfo", "-id", window)
+        get = lambda key: int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
+        return get("Absolute upper-left X"), get("Absolute upper-left Y"), get("Width"), get("Height")
+
+    def alive(self):
+        if self.program.poll() is not None:
+            raise CheckFailed(f"the game exited with {self.program.returncode}:\n" + self.d.log("tessaro"))
+
+    # --- input ---------------------------------------------------------------------------
+
+    def xdo(self, *args):
+        self.alive()
+        self.d.run("xdotool", *args)
+        time.sleep(SETTLE)
+
+    def move(self, p):
+        self.xdo("mousemove", "--", self.left + p[0], self.top + p[1])
+
+    def click(self, p, button=1):
+        self.move(p)
+        self.xdo("click", button)
+
+    def drag(self, start, end, via=()):
+        """Left press at start, moves in steps through the via points to end, left release."""
+        self.move(start)
+        self.xdo("mousedown", 1)
+        self.steps(start, list(via) + [end])
+        self.xdo("mouseup", 1)
+
+    def steps(self, start, points, count=4):
+        at = start
+        for p in points:
+            for i in range(1, count + 1):
+                self.move((at[0] + (p[0] - at[0]) * i // count, at[1] + (p[1] - at[1]) * i // count))
+            at = p
+
+    def turn(self, tile, at, times=1):
+        """Right clicks on the tile at its place; each a little away from the last, so that no
+        two make a double click."""
+        for i in range(times):
+            self.click(plus(at, (28 + 20 * (i % 2), 38)), 3)
+        self.turns[tile] = self.turns.get(tile, 0) + times
+
+    def new_game(self, where=NEW_GAME):
+        self.click(where)
+        self.turns = {}
+
+    # --- screenshots ---------------------------------------------------------------------
+
+    def shoot(self, name):
+        self.alive()
+        self.seq += 1
+        path = os.path.join(self.shots, f"{self.seq:03d}-{re.sub(r'[^A-Za-z0-9]+', '-', name).strip('-')}.ppm")
+        self.d.run("import", "-window", "root", "-depth", "8", "ppm:" + path)
+        return path
+
+    def expect(self, name, checks, origin=None, seconds=5.0, keep=False):
+        """Takes screenshots until every check passes; fails with the last one kept."""
+        origin = origin or (self.left, self.top)
+        deadline = time.monotonic() + seconds
+        while True:
+            path = self.shoot(name)
+            r = subprocess.run([self.checker, path, str(origin[0]), str(origin[1])], input="\n".join(checks) + "\n",
+                               capture_output=True, text=True)
+            if r.returncode == 0:
+                if not keep:
+                    os.remove(path)
+                return path, r.stdout
+            if r.returncode != 1 or time.monotonic() > deadline:
+                wrong = "\n".join(l for l in r.stdout.splitlines() if l.startswith("FAIL")) or r.stderr.strip()
+                raise CheckFailed(f"{name}\n{wrong}\nscreenshot: {path}")
+            os.remove(path)
+            time.sleep(0.1)
+
+    def settle(self, witness):
+        """Returns once the game has handled all input sent so far: a right click on the witness,
+        a tray tile that looks different after every turn, has to show on the screen."""
+        self.turn(witness, tray(witness))
+        self.expect(f"tile {witness} turned as a witness", [tile_at(witness, self.turns[witness], tray(witness))])
+
+
+def tile_at(n, turns, place, clip=None):
+    return f"tile {n} {turns} {place[0]} {place[1]}" + ("" if clip is None else " %d %d %d %d" % clip)
+
+
+def fill(rect, colour):
+    return "fill %d %d %d %d %s" % (*rect, colour)
+
+
+def fresh_tray():
+    return [tile_at(n, 0, tray(n)) for n in range(1, 25)]
+
+
+def frame_checks(colours):
+    return [fill(BARS[side], colour) for side, colour in colours.items()]
+
+
+def label_as_at_start(start_shot):
+    return "same %d %d %d %d %s" % (*LABEL, start_shot)
+
+
+# --- the scenarios -----------------------------------------------------------------------------
+
+
+def window_and_first_game(game):
+    with Step("the window: one, its size, centred, not resizable"):
+        expected = ((SCREEN_WIDTH - CLIENT_WIDTH) // 2, (SCREEN_HEIGHT - CLIENT_HEIGHT) // 2)
+        if (game.width, game.height) != (CLIENT_WIDTH, CLIENT_HEIGHT):
+            raise CheckFailed(f"client area is {game.width} x {game.height}, not {CLIENT_WIDTH} x {CLIENT_HEIGHT}")
+        if (game.left, game.top) != expected:
+            raise CheckFailed(f"client area's top-left is at {(game.left, game.top)}, centred it would be at {expected}")
+        actions = game.d.run("xprop", "-id", game.window, "_NET_WM_ALLOWED_ACTIONS")
+        offered = [a for a in ("_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT")
+                   if a in actions]
+        if offered:
+            raise CheckFailed(f"the window manager offers {offered} for the window")
+        # A request from outside, then a double click on the title bar, which maximises a window
+        # that allows it.
+        extents = re.findall(r"\d+", game.d.run("xprop", "-id", game.window, "_NET_FRAME_EXTENTS").split("=")[-1])
+        title_bar = (CLIENT_WIDTH // 2, -int(extents[2]) // 2) if len(extents) == 4 else None
+        if not title_bar or title_bar[1] == 0:
+            raise CheckFailed(f"the window manager gives the window no title bar: {extents}")
+        game.xdo("windowsize", game.window, 1100, 800)
+        game.move(title_bar)
+        game.xdo("click", "--repeat", 2, "--delay", 60, 1)
+        time.sleep(0.3)
+        if game.geometry(game.window) != (game.left, game.top, CLIENT_WIDTH, CLIENT_HEIGHT):
+            raise CheckFailed(f"the window's area changed to {game.geometry(game.window)}")
+
+    with Step("the first game: the tray as drawn, the bars red, the square empty"):
+        start, _ = game.expect("first game", fresh_tray() + frame_checks(FRAMES["roter Rahmen"][1]) + [
+            fill(SQUARE, WHITE),
+            fill((400, 0, 128, 604), WHITE),  # between the tray and the frame
+            fill((0, 604, 40, 116), STRIP),   # the bottom strip, left of its texts
+        ], keep=True)
+    return start
+
+
+def frame_choices(game, start):
+    # Each choice after a game under way: a tile dropped into the square (one mismatch in any
+    # frame) and one turned in the tray, so that a fresh tray shows.
+    choices = [("gelber Rahmen", FRAMES["gelber Rahmen"][0], FRAMES["gelber Rahmen"][1]),
+               ("mehrfarbiger Rahmen", FRAMES["mehrfarbiger Rahmen"][0], FRAMES["mehrfarbiger Rahmen"][1]),
+               ("Neues Spiel", NEW_GAME, FRAMES["mehrfarbiger Rahmen"][1]),
+               ("roter Rahmen", FRAMES["roter Rahmen"][0], FRAMES["roter Rahmen"][1])]
+    for name, where, colours in choices:
+        with Step(f"a game under way, then a click on {name!r}"):
+            game.drag(plus(tray(13), (38, 38)), plus(cell(1, 1), (38, 38)))
+            game.turn(2, tray(2))
+            game.expect("game under way", [tile_at(13, 0, cell(1, 1)), tile_at(2, 1, tray(2)),
+                                           fill((*tray(13), TILE, TILE), WHITE),
+                                           "differ %d %d %d %d %s" % (*LABEL, start)])
+            game.new_game(where)
+            game.expect(f"after {name}: bars and a fresh tray", frame_checks(colours) + fresh_tray() + [
+                fill(SQUARE, WHITE), label_as_at_start(start)])
+
+
+def fresh_game(game, purpose):
+    with Step(f"Neues Spiel {purpose}"):
+        game.new_game()
+        game.expect("new game", fresh_tray())
+
+
+def pointer_capture_and_odd_presses(game):
+    fresh_game(game, "for the drags")
+    with Step("a drag that leaves the window and comes back"):
+        grab = (10, 10)
+        start = plus(tray(6), grab)
+        outside = (-5, 300)  # left of the client area; the tile's right part still shows
+        game.move(start)
+        game.xdo("mousedown", 1)
+        game.steps(start, [(-300, 300), (-100, 840), outside])
+        left = outside[0] - grab[0]
+        game.expect("tile 6 with the pointer outside the window",
+                    [tile_at(6, 0, (left, 290), (0, 290, TILE + left, TILE)), fill((*tray(6), TILE, TILE), WHITE)])
+        game.steps(outside, [(700, 320)])
+        game.xdo("mouseup", 1)
+        game.expect("tile 6 dropped into cell (3, 3)", [tile_at(6, 0, cell(3, 3))])
+
+    with Step("a drop on an occupied cell"):
+        game.drag(plus(tray(1), (38, 38)), plus(cell(2, 2), (38, 38)))
+        game.expect("tile 1 in cell (2, 2)", [tile_at(1, 0, cell(2, 2))])
+        grab = (20, 30)
+        game.drag(plus(tray(5), grab), (650, 250))
+        under = cell(2, 2)
+        game.expect("tile 5 where dropped, above tile 1", [
+            tile_at(5, 0, (630, 220)),
+            tile_at(1, 0, under, (under[0], under[1], 630 - under[0], TILE)),       # left of tile 5
+            tile_at(1, 0, under, (under[0], 296, TILE, under[1] + TILE - 296)),  # below it
+        ])
+
+    with Step("a right press during a left drag"):
+        game.move(plus(tray(10), (38, 38)))
+        game.xdo("mousedown", 1)
+        game.steps(plus(tray(10), (38, 38)), [(700, 300)])
+        game.xdo("mousedown", 3)
+        game.steps((700, 300), [(800, 420)])
+        game.xdo("mouseup", 3)
+        game.steps((800, 420), [(760, 340)])
+        game.xdo("mouseup", 1)
+        game.settle(witness=2)
+        game.expect("tile 10 turned once, left where the right press found it", [
+            tile_at(10, 1, (662, 262)), fill((*tray(10), TILE, TILE), WHITE)])
+
+    with Step("a real right double click"):
+        game.move(plus(tray(3), (38, 38)))
+        game.xdo("click", "--repeat", 2, "--delay", 50, 3)
+        game.settle(witness=2)
+        game.expect("tile 3 turned twice by the double click", [tile_at(3, 2, tray(3))])
+
+
+def worked_solution(game, start):
+    fresh_game(game, "for the worked solution")
+    with Step("the worked solution of the red frame, tile by tile"):
+        placed = []
+        for r, row in enumerate(RED_SOLUTION, start=1):
+            for c, (tile, turns) in enumerate(row, start=1):
+                if game.visible(TITLE):
+                    raise CheckFailed(f"a message box is open before tile {tile} was placed")
+                game.turn(tile, tray(tile), turns)
+                game.drag(plus(tray(tile), (38, 38)), plus(cell(c, r), (38, 38)), via=[(450, 60 + 30 * r)])
+                placed.append((tile, turns, cell(c, r)))
+                game.expect(f"tile {tile} in cell ({c}, {r})", [
+                    tile_at(tile, turns, cell(c, r)), fill((*tray(tile), TILE, TILE), WHITE),
+                    label_as_at_start(start)])
+
+    with Step("the congratulation box: its caption, Return closes it"):
+        box = game.box("once the square is solved")
+        owner = re.search(r"window id # (0x[0-9a-f]+)", game.d.run("xprop", "-id", box, "WM_TRANSIENT_FOR"))
+        if not owner or int(owner.group(1), 16) != int(game.window):
+            raise CheckFailed(f"the box is not transient for the game window {int(game.window):#x}")
+        wait_for(lambda: game.d.run("xdotool", "getwindowfocus").strip() == box, 5, "the box did not get the focus")
+        game.xdo("key", "Return")
+        wait_for(lambda: not game.visible(TITLE), 5, "Return did not close the box")
+
+    with Step("the solved square as drawn"):
+        # Each tile's last pixel column and row lie under its right and lower neighbours.
+        game.expect("solved square", [tile_at(t, k, p, (p[0], p[1], TILE - 1, TILE - 1)) for t, k, p in placed]
+                    + frame_checks(FRAMES["roter Rahmen"][1]) + [label_as_at_start(start)])
+
+    with Step("a turn of the all-red tile in the solved square shows the box again; OK closes it"):
+        game.turn(1, cell(1, 1))
+        box = game.box("after a turn of tile 1 in the solved square")
+        # While the box is open the window takes no input.
+        bx, by, bw, bh = game.geometry(box)
+        blocked = plus(tray(8), (38, 38))
+        if bx <= game.left + blocked[0] < bx + bw and by <= game.top + blocked[1] < by + bh:
+            raise CheckFailed("the box covers tile 8, which the test turns while the box is open")
+        game.click(blocked, 3)
+        time.sleep(0.2)
+        _, answer = game.expect("the box's button", ["button 0 %d %d %d" % (bh // 2, bw, bh - bh // 2)],
+                                origin=(bx, by))
+        x, y, w, h = map(int, answer.split()[1:5])
+        if not (30 <= w <= 200 and 15 <= h <= 60):
+            raise CheckFailed(f"found no button in the box's lower half: {answer.strip()}")
+        game.xdo("mousemove", bx + x + w // 2, by + y + h // 2)
+        game.xdo("click", 1)
+        wait_for(lambda: not game.visible(TITLE), 5, "a click on OK did not close the box")
+
+    with Step("the window takes input again"):
+        game.settle(witness=11)
+        game.expect("tile 8 not turned while the box was open", [tile_at(8, 0, tray(8))])
+        game.turn(8, tray(8))
+        game.expect("tile 8 turned", [tile_at(8, 1, tray(8))])
+        if game.visible(TITLE):
+            raise CheckFailed("a turn in the tray opened the message box")
+        # Every drop counts the square afresh, and it is still solved.
+        game.drag(plus(tray(24), (38, 38)), (460, 100))
+        game.box("after a drop beside the solved square")
+        game.expect("tile 24 where dropped", [tile_at(24, 0, (422, 62))])
+        game.xdo("key", "Return")
+        wait_for(lambda: not game.visible(TITLE), 5, "Return did not close the box")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--program", required=True, help="the game's binary")
+    parser.add_argument("--checker", required=True, help="the screen_check binary")
+    parser.add_argument("--shots", required=True, help="folder for the screenshots of a failed run")
+    args = parser.parse_args()
+
+    missing = sorted({package for tool, package in TOOLS.items() if shutil.which(tool) is None})
+    if missing:
+        print(f"missing Debian packages: {' '.join(missing)} (./build.sh test installs them)", file=sys.stderr)
+        return 1
+
+    shutil.rmtree(args.shots, ignore_errors=True)
+    os.makedirs(args.shots)
+    # A signal ends the run through the same clean-up as a failure.
+    for s in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(s, lambda number, _: sys.exit(128 + number))
+
+    workdir = tempfile.mkdtemp(prefix="tessaro-e2e-")
+    desktop = Desktop(workdir, args.shots)
+    game = None
+    try:
+        with Step("starting Xvfb, openbox and the game"):
+            desktop.start_server()
+            desktop.start_window_manager()
+            game = Game(desktop, args.program, args.checker, args.shots)
+        start = window_and_first_game(game)
+        frame_choices(game, start)
+        pointer_capture_and_odd_presses(game)
+        worked_solution(game, start)
+        game.alive()
+    except (CheckFailed, subprocess.SubprocessError, OSError) as failure:
+        print(f"FAILED in step '{Step.current}': {failure}", file=sys.stderr)
+        if game and game.program.poll() is None:
+            try:
+                print(f"the screen at the failure: {game.shoot('at failure')}", file=sys.stderr)
+            except (CheckFailed, subprocess.SubprocessError, OSError):
+                pass
+        print(f"screenshots and the programs' output kept in {args.shots}", file=sys.stderr)
+        return 1
+    finally:
+        desktop.stop()
+        shutil.rmtree(workdir, ignore_errors=True)
+    shutil.rmtree(args.shots, ignore_errors=True)
+    print(f"passed in {time.monotonic() - START:.1f} s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
