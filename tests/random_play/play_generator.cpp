@@ -1,0 +1,211 @@
+#include "play_generator.h"
+
+#include <array>
+#include <iterator>
+
+#include "drop_geometry.h"
+#include "tileset.h"
+
+using namespace tessaro;
+
+namespace play {
+
+namespace {
+
+constexpr int kClientWidth = 958;
+constexpr int kClientHeight = 720;
+
+// The drop tables' boundaries and the bars' edges, where off-by-one faults live.
+constexpr std::array kBoundaryX{527, 528, 535, 536, 610, 611, 685, 686, 760, 761, 828, 829, 836, 837, 844, 845};
+constexpr std::array kBoundaryY{151, 152, 159, 160, 234, 235, 309, 310, 384, 385, 459, 460, 461, 468, 469};
+constexpr std::array kInsideTile{0, 1, 37, 74, 75};
+constexpr std::array kKeys{Qt::Key_Space,  Qt::Key_Space, Qt::Key_Space, Qt::Key_Tab, Qt::Key_Tab,
+                           Qt::Key_Backtab, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,  Qt::Key_Down,
+                           Qt::Key_Return, Qt::Key_Escape};
+
+QPoint TrayPlace(int tile) { return {SheetColumn(tile) * 80 + 78, SheetRow(tile) * 80 + 72}; }
+
+// Sides after one quarter turn clockwise: each colour moves one edge on.
+TileSides Turned(const TileSides& s) { return {s.left, s.top, s.right, s.bottom}; }
+
+struct Search {
+  EdgeColor left, right, top, bottom;
+  std::array<TileSides, 16> sides{};
+  std::vector<Placement> plan = std::vector<Placement>(16);
+  std::array<bool, kTileCount + 1> used{};
+
+  bool Fill(int k) {
+    if (k == 16) return true;
+    const int column = k % 4, row = k / 4;
+    for (int tile = 1; tile <= kTileCount; ++tile) {
+      if (used[tile]) continue;
+      TileSides s = kTiles[tile - 1];
+      for (int turns = 0; turns < 4; ++turns, s = Turned(s)) {
+        if (s.left != (column == 0 ? left : sides[k - 1].right)) continue;
+        if (s.top != (row == 0 ? top : sides[k - 4].bottom)) continue;
+        if (column == 3 && s.right != right) continue;
+        if (row == 3 && s.bottom != bottom) continue;
+        used[tile] = true;
+        sides[k] = s;
+        plan[k] = {tile, turns};
+        if (Fill(k + 1)) return true;
+        used[tile] = false;
+      }
+    }
+    return false;
+  }
+};
+
+// Red, yellow and mixed, in the order of the three choices.
+const std::array<std::vector<Placement>, 3>& Solutions() {
+  static const std::array<std::vector<Placement>, 3> solutions{
+      SolveFrame(kRed, kRed, kRed, kRed), SolveFrame(kYellow, kYellow, kYellow, kYellow),
+      SolveFrame(kRed, kYellow, kRed, kYellow)};
+  return solutions;
+}
+
+}  // namespace
+
+std::vector<Placement> SolveFrame(EdgeColor left, EdgeColor right, EdgeColor top, EdgeColor bottom) {
+  Search search{left, right, top, bottom};
+  return search.Fill(0) ? search.plan : std::vector<Placement>{};
+}
+
+std::uint64_t Generator::Below(std::uint64_t n) {
+  // splitmix64: the same numbers on every platform and library.
+  std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return (z ^ (z >> 31)) % n;
+}
+
+int Generator::Offset() {
+  return Chance(25) ? kInsideTile[Below(kInsideTile.size())] : static_cast<int>(Below(kTileSize));
+}
+
+QPoint Generator::Somewhere(const Session& s, bool mayLeave) {
+  const Tmemory& w = s.window();
+  const auto anywhere = [this] { return QPoint(int(Below(kClientWidth)), int(Below(kClientHeight))); };
+  const auto u = Below(100);
+  QPoint p;
+  if (u < 25) {  // over a tile
+    p = w.I[1 + Below(kTileCount)]->pos() + QPoint(Offset(), Offset());
+  } else if (u < 40) {  // on the square, often at a boundary of the drop tables
+    p.setX(Chance(50) ? kBoundaryX[Below(kBoundaryX.size())] : 520 + int(Below(330)));
+    p.setY(Chance(50) ? kBoundaryY[Below(kBoundaryY.size())] : 145 + int(Below(330)));
+  } else if (u < 55) {  // where the tile in hand would rest exactly on a cell, or a pixel off
+    const QPoint cell(CellLeft(w.P1->x(), 1 + int(Below(4))), CellTop(1 + int(Below(4))));
+    const auto jitter = [this] { return Chance(70) ? 0 : int(Below(3)) - 1; };
+    p = w.Selected ? cell + QPoint(w.GrabX + jitter(), w.GrabY + jitter()) : cell + QPoint(Offset(), Offset());
+  } else if (u < 70) {  // a bar, the label, the strip, the button, a frame choice, the task text
+    const std::array<const QWidget*, 11> parts{w.P1, w.P2, w.P3, w.P4, w.L1, w.P7, w.D1, w.R1, w.R2, w.R3, w.L2};
+    const QWidget* part = parts[Below(parts.size())];
+    p = part->mapTo(w.P8, QPoint(int(Below(part->width())), int(Below(part->height()))));
+  } else if (u < 78 && mayLeave) {  // beyond an edge or a corner of the window, up to 300 px out
+    const int outX = Chance(50) ? -1 - int(Below(300)) : kClientWidth + int(Below(300));
+    const int outY = Chance(50) ? -1 - int(Below(300)) : kClientHeight + int(Below(300));
+    const int anyX = int(Below(kClientWidth + 600)) - 300;
+    const int anyY = int(Below(kClientHeight + 600)) - 300;
+    const auto side = Below(3);
+    p = side == 0 ? QPoint(outX, anyY) : side == 1 ? QPoint(anyX, outY) : QPoint(outX, outY);
+  } else {
+    p = anywhere();
+  }
+  if (!mayLeave && !Session::Inside(p)) p = anywhere();
+  if (p.isNull()) p = {1, 0};
+  return p;
+}
+
+Qt::MouseButton Generator::FreeButton(const Session& s) {
+  for (int tries = 0; tries < 8; ++tries) {
+    const auto u = Below(10);
+    const Qt::MouseButton b = u < 5 ? Qt::LeftButton : u < 8 ? Qt::RightButton : Qt::MiddleButton;
+    if (!(s.held() & b)) return b;
+  }
+  return Qt::NoButton;
+}
+
+std::vector<Action> Generator::PlaySolution(const Session& s) {
+  const Tmemory& w = s.window();
+  std::vector<Action> out;
+  const QPoint here = s.pointer();
+  for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+    if (s.held() & b) out.push_back({Action::Release, b, here});
+  for (Qt::Key k : s.keysHeld()) out.push_back({Action::KeyRelease, Qt::NoButton, {}, k});
+
+  // Start afresh: choose the frame if it is not the current one, else "Neues Spiel".
+  const auto frame = Below(3);
+  const QRadioButton* choice = std::array<const QRadioButton*, 3>{w.R1, w.R2, w.R3}[frame];
+  const auto click = [&out](Qt::MouseButton b, QPoint at) {
+    out.push_back({Action::Press, b, at});
+    out.push_back({Action::Release, b, at});
+  };
+  click(Qt::LeftButton, choice->isChecked() ? w.D1->mapTo(w.P8, QPoint(56, 12)) : choice->mapTo(w.P8, QPoint(8, 8)));
+
+  const auto drag = [&out](QPoint from, QPoint to) {
+    out.push_back({Action::Press, Qt::LeftButton, from});
+    out.push_back({Action::Move, Qt::NoButton, (from * 2 + to) / 3});
+    out.push_back({Action::Move, Qt::NoButton, to});
+    out.push_back({Action::Release, Qt::LeftButton, to});
+  };
+  const auto cellCentre = [&w](int k) { return QPoint(CellLeft(w.P1->x(), k % 4 + 1), CellTop(k / 4 + 1)) + QPoint(38, 38); };
+
+  const std::vector<Placement>& plan = Solutions()[frame];
+  const int count = plan.empty() ? 0 : Chance(75) ? 16 : 15 - int(Below(2));
+  // Now and then the last tile goes in a quarter turn short and is turned in place, so that
+  // the solving evaluation follows a count that was not 0.
+  const bool turnLastInPlace = count == 16 && Chance(50);
+  for (int k = 0; k < count; ++k) {
+    const QPoint from = TrayPlace(plan[k].tile) + QPoint(38, 38);
+    const int turns = turnLastInPlace && k == 15 ? (plan[k].turns + 3) % 4 : plan[k].turns;
+    for (int t = 0; t < turns; ++t) click(Qt::RightButton, from);
+    drag(from, cellCentre(k));
+  }
+  if (turnLastInPlace) click(Qt::RightButton, cellCentre(15));
+  if (count == 16) {  // play on in the solved square
+    const int k = int(Below(16));
+    switch (Below(3)) {
+      case 0:
+        for (int t = 0; t < 4; ++t) click(Qt::RightButton, cellCentre(k));
+        break;
+      case 1:
+        drag(cellCentre(k), {200, 560});
+        drag({200, 560}, cellCentre(k));
+        break;
+      default: break;
+    }
+  }
+  return out;
+}
+
+std::vector<Action> Generator::Next(const Session& s) {
+  if (!s.active() && Chance(10)) return {{Action::Activate, Qt::NoButton, {}, Qt::Key_unknown}};
+  const QPoint here = s.pointer();
+  const bool hereUsable = Session::Inside(here) || s.held();
+  const auto u = Below(1000);
+  if (u < 2) return PlaySolution(s);
+  if (u < 6) return {{Action::Deactivate, Qt::NoButton, {}, Qt::Key_unknown}};
+  if (u < 70) {
+    if (!s.keysHeld().empty() && Chance(50)) {
+      auto it = s.keysHeld().begin();
+      std::advance(it, Below(s.keysHeld().size()));
+      return {{Action::KeyRelease, Qt::NoButton, {}, *it}};
+    }
+    return {{Action::KeyPress, Qt::NoButton, {}, kKeys[Below(kKeys.size())]}};
+  }
+  if (u < 100) {
+    if (const Qt::MouseButton b = FreeButton(s); b != Qt::NoButton)
+      return {{Action::DoubleClick, b, Chance(50) && Session::Inside(here) ? here : Somewhere(s, false)}};
+  } else if (u < 280 || (u < 460 && !s.held())) {
+    if (const Qt::MouseButton b = FreeButton(s); b != Qt::NoButton)
+      return {{Action::Press, b, Chance(60) && hereUsable ? here : Somewhere(s, bool(s.held()))}};
+  } else if (u < 460) {
+    std::vector<Qt::MouseButton> down;
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+      if (s.held() & b) down.push_back(b);
+    return {{Action::Release, down[Below(down.size())], Chance(65) ? here : Somewhere(s, true)}};
+  }
+  return {{Action::Move, Qt::NoButton, Somewhere(s, bool(s.held()))}};
+}
+
+}  // namespace play

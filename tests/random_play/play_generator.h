@@ -1,0 +1,41 @@
+#pragma once
+// What a restless player does next: seeded, so that a sequence can be played again.
+
+#include <cstdint>
+#include <vector>
+
+#include "edge_color.h"
+#include "play_session.h"
+
+namespace play {
+
+struct Placement {
+  int tile;   // 1..24
+  int turns;  // quarter turns clockwise from the sheet's orientation
+};
+
+// A solution for the frame (left, right, top, bottom): one placement a cell, rows top to
+// bottom, each row left to right; empty if there is none.
+std::vector<Placement> SolveFrame(tessaro::EdgeColor left, tessaro::EdgeColor right, tessaro::EdgeColor top,
+                                  tessaro::EdgeColor bottom);
+
+class Generator {
+ public:
+  explicit Generator(std::uint64_t seed) : state_(seed) {}
+
+  // The next actions for the session as it stands: mostly one, now and then a whole game
+  // played to (or nearly to) its solution, since random drags never fill the square cleanly.
+  std::vector<Action> Next(const Session& session);
+
+ private:
+  std::uint64_t Below(std::uint64_t n);  // uniform in 0..n-1
+  bool Chance(int percent) { return Below(100) < static_cast<std::uint64_t>(percent); }
+  int Offset();                                     // a point's coordinate inside a tile
+  QPoint Somewhere(const Session& s, bool mayLeave);  // a pointer position worth trying
+  Qt::MouseButton FreeButton(const Session& s);
+  std::vector<Action> PlaySolution(const Session& s);
+
+  std::uint64_t state_;
+};
+
+}  // namespace play

@@ -1,0 +1,483 @@
+#include "play_session.h"
+
+#include <QMouseEvent>
+#include <QTest>
+#include <QWindow>
+
+#include <array>
+
+#include "drop_geometry.h"
+#include "tileset.h"
+
+using namespace tessaro;
+
+namespace play {
+
+namespace {
+
+constexpr int kClientWidth = 958;
+constexpr int kClientHeight = 720;
+
+QPoint TrayPlace(int tile) { return {SheetColumn(tile) * 80 + 78, SheetRow(tile) * 80 + 72}; }
+QPoint CellPlace(const Tmemory& w, int column, int row) { return {CellLeft(w.P1->x(), column), CellTop(row)}; }
+
+std::string Text(QPoint p) { return "(" + std::to_string(p.x()) + ", " + std::to_string(p.y()) + ")"; }
+std::string Text(Cell c) { return "cell (" + std::to_string(c.column) + ", " + std::to_string(c.row) + ")"; }
+std::string Tile(int n) { return "tile " + std::to_string(n); }
+
+const char* ButtonName(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return "Qt::LeftButton";
+    case Qt::RightButton: return "Qt::RightButton";
+    case Qt::MiddleButton: return "Qt::MiddleButton";
+    default: return "Qt::NoButton";
+  }
+}
+
+std::string KeyName(Qt::Key key) {
+  switch (key) {
+    case Qt::Key_Space: return "Qt::Key_Space";
+    case Qt::Key_Tab: return "Qt::Key_Tab";
+    case Qt::Key_Backtab: return "Qt::Key_Backtab";
+    case Qt::Key_Return: return "Qt::Key_Return";
+    case Qt::Key_Escape: return "Qt::Key_Escape";
+    case Qt::Key_Left: return "Qt::Key_Left";
+    case Qt::Key_Right: return "Qt::Key_Right";
+    case Qt::Key_Up: return "Qt::Key_Up";
+    case Qt::Key_Down: return "Qt::Key_Down";
+    default: return "Qt::Key(" + std::to_string(static_cast<int>(key)) + ")";
+  }
+}
+
+std::string EventText(QEvent::Type type, Qt::MouseButton button, QPoint at) {
+  const char* b = button == Qt::LeftButton ? "left" : button == Qt::RightButton ? "right" : "middle";
+  switch (type) {
+    case QEvent::MouseButtonPress: return std::string("the ") + b + " press at " + Text(at);
+    case QEvent::MouseButtonDblClick: return std::string("the ") + b + " double click at " + Text(at);
+    case QEvent::MouseButtonRelease: return std::string("the ") + b + " release at " + Text(at);
+    default: return "the move to " + Text(at);
+  }
+}
+
+bool IsMouse(QEvent::Type type) {
+  return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+         type == QEvent::MouseButtonRelease || type == QEvent::MouseMove;
+}
+
+// Every tile as the sheet draws it, for the check after a new game.
+const std::array<Picture, kTileCount + 1>& Unturned() {
+  static const auto pictures = [] {
+    std::array<Picture, kTileCount + 1> p;
+    for (int n = 1; n <= kTileCount; ++n) p[n] = DrawTile(kTiles[n - 1]);
+    return p;
+  }();
+  return pictures;
+}
+
+// The board the screen shows: the bars' colours in the frame slots and, for every tile the
+// window has registered, that tile's picture sampled into its cell.
+BoardState ScreenBoard(const Tmemory& w) {
+  BoardState b;
+  b.ResetBoard(w.P1->Color(), w.P2->Color(), w.P3->Color(), w.P4->Color());
+  for (int c = 1; c <= kColumns; ++c)
+    for (int r = 1; r <= kRows; ++r)
+      if (const int t = w.board.TileAt(c, r); t >= 1 && t <= kTileCount) {
+        b.PlaceTile(c, r, t);
+        SampleEdges(w.I[t]->picture(), b, c, r);
+      }
+  return b;
+}
+
+bool FullAndClean(const BoardState& b) { return b.IsFull() && b.CountErrors() == 0; }
+
+}  // namespace
+
+std::string Describe(const Action& a) {
+  const std::string at = "{" + std::to_string(a.at.x()) + ", " + std::to_string(a.at.y()) + "}";
+  switch (a.kind) {
+    case Action::Move: return "g.move(" + at + ");";
+    case Action::Press: return std::string("g.press(") + ButtonName(a.button) + ", " + at + ");";
+    case Action::Release: return std::string("g.release(") + ButtonName(a.button) + ", " + at + ");";
+    case Action::DoubleClick: return std::string("QTest::mouseDClick(g.win(), ") + ButtonName(a.button) + ", {}, " + at + ");";
+    case Action::KeyPress: return "QTest::keyPress(g.win(), " + KeyName(a.key) + ");";
+    case Action::KeyRelease: return "QTest::keyRelease(g.win(), " + KeyName(a.key) + ");";
+    case Action::Deactivate: return "other.activateWindow();  // another window takes activation";
+    case Action::Activate: return "g->activateWindow();";
+  }
+  return {};
+}
+
+// --- the referee ----------------------------------------------------------------------------
+
+class Referee : public QObject {
+ public:
+  explicit Referee(Tmemory& w);
+  ~Referee() override;
+
+  static Referee* current;  // the one that watches the game under test, if any
+
+  std::optional<Failure> failure;
+  int messages = 0;
+  int messagesOutsideMouse = 0;  // shown while no mouse event was being delivered
+  int newGames = 0;
+
+  // The rules that hold after every event, with the buttons held as given.
+  void CheckStanding(Qt::MouseButtons held);
+  // What every new game leaves: the tray as the sheet draws it, an empty board, nothing in hand.
+  void CheckFreshGame(const std::string& when);
+  void Fail(const std::string& rule, const std::string& detail) {
+    if (!failure) failure = Failure{rule, detail};
+  }
+
+  bool BeginMouse() { return depth_++ == 0; }
+  void EndMouse(bool outer) {
+    --depth_;
+    if (outer && pending_) JudgeDelivery();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // A mouse event that reached the client panel, as things stood before the game saw it.
+  struct Delivery {
+    QEvent::Type type;
+    Qt::MouseButton button;
+    Qt::MouseButtons buttons;  // held once the event is through
+    QPoint at;
+    int selected;              // tile in hand before
+    int topmost;               // tile drawn topmost under the pointer, 0 if another component or none
+    bool topmostRegistered;
+    int messages;
+  };
+
+  void JudgeDelivery();
+  void OnMessage(const QString& text);
+  int TopmostTile(QPoint p) const;
+
+  Tmemory& w_;
+  int depth_ = 0;
+  std::optional<Delivery> pending_;
+};
+
+Referee* Referee::current = nullptr;
+
+Referee::Referee(Tmemory& w) : w_(w) {
+  w_.ShowMessage = [this](const QString& text) { OnMessage(text); };
+  // Installed after the window's own filter, so it sees each event before the game does.
+  w_.P8->installEventFilter(this);
+  // Connected after the window's own handlers, so these run once the new game is laid out.
+  connect(w_.D1, &QPushButton::clicked, this, [this] {
+    ++newGames;
+    CheckFreshGame("after \"Neues Spiel\"");
+  });
+  for (QRadioButton* radio : {w_.R1, w_.R2, w_.R3})
+    connect(radio, &QAbstractButton::toggled, this, [this, radio](bool on) {
+      if (!on) return;
+      ++newGames;
+      CheckFreshGame("after choosing \"" + radio->text().toStdString() + "\"");
+    });
+  current = this;
+}
+
+Referee::~Referee() {
+  if (current == this) current = nullptr;
+  w_.ShowMessage = [](const QString&) {};
+}
+
+int Referee::TopmostTile(QPoint p) const {
+  const QObjectList& stack = w_.P8->children();  // bottom first
+  for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
+    auto* widget = qobject_cast<QWidget*>(*it);
+    if (!widget || !widget->isVisible() || !widget->geometry().contains(p)) continue;
+    for (int n = 1; n <= kTileCount; ++n)
+      if (widget == w_.I[n]) return n;
+    return 0;
+  }
+  return 0;
+}
+
+bool Referee::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == w_.P8 && IsMouse(event->type())) {
+    if (pending_) JudgeDelivery();
+    const auto* me = static_cast<const QMouseEvent*>(event);
+    const QPoint at = me->position().toPoint();
+    const int topmost = TopmostTile(at);
+    pending_ = Delivery{event->type(), me->button(), me->buttons(), at, w_.Selected, topmost,
+                        topmost != 0 && w_.board.FindTile(topmost).column != 0, messages};
+  }
+  return false;
+}
+
+void Referee::JudgeDelivery() {
+  const Delivery d = *pending_;
+  pending_.reset();
+  const std::string what = EventText(d.type, d.button, d.at);
+  const bool pressLike = d.type == QEvent::MouseButtonPress || d.type == QEvent::MouseButtonDblClick;
+  const Qt::MouseButtons others = d.buttons & ~Qt::MouseButtons(d.button);
+  bool evaluates = false;   // the rules call for one evaluation
+  bool eitherWay = false;   // where the event goes is the platform's choice: 0 or 1 evaluations
+
+  if (d.selected != 0) {
+    const bool ends = d.type == QEvent::MouseButtonRelease || (pressLike && d.button == Qt::RightButton);
+    if (ends && w_.Selected != 0)
+      Fail("a release of any button or a right press ends the drag", what + " left " + Tile(w_.Selected) + " in hand");
+    if (!ends && w_.Selected != d.selected)
+      Fail("moves and middle presses go on with the drag",
+           what + " changed the tile in hand from " + std::to_string(d.selected) + " to " + std::to_string(w_.Selected));
+    evaluates = ends;
+  } else if (pressLike && d.button == Qt::RightButton) {
+    if (w_.Selected != 0) Fail("a right press leaves no tile in hand", what + " left " + Tile(w_.Selected) + " in hand");
+    // With no other button down nothing holds the pointer: the press reaches the topmost tile.
+    if (others == Qt::NoButton)
+      evaluates = d.topmostRegistered;
+    else
+      eitherWay = true;
+  } else if (pressLike && d.button == Qt::LeftButton && others == Qt::NoButton) {
+    if (w_.Selected != d.topmost)
+      Fail("a left press picks up the topmost tile under the pointer",
+           what + " over " + (d.topmost ? Tile(d.topmost) : std::string("no tile")) + " put " +
+               (w_.Selected ? Tile(w_.Selected) : std::string("no tile")) + " in hand");
+  }
+
+  const int shown = messages - d.messages;
+  const bool solved = FullAndClean(ScreenBoard(w_));
+  if (eitherWay ? shown > 1 : shown != (evaluates && solved ? 1 : 0))
+    Fail("the message is shown exactly when an evaluation finds the board full and clean",
+         what + ": shown " + std::to_string(shown) + " time(s); evaluation due: " + (evaluates ? "yes" : "no") +
+             "; board full and clean: " + (solved ? "yes" : "no"));
+  CheckStanding(d.buttons);
+}
+
+void Referee::OnMessage(const QString& text) {
+  ++messages;
+  if (depth_ == 0) ++messagesOutsideMouse;
+  if (text != QString::fromUtf8(kSolvedMessage)) Fail("the message is the congratulation", text.toStdString());
+  if (w_.L1->text() != QStringLiteral("0 Fehler"))
+    Fail("the label is written before the message", "the label read \"" + w_.L1->text().toStdString() + "\"");
+  const BoardState screen = ScreenBoard(w_);
+  if (!FullAndClean(screen))
+    Fail("the message is shown only for a full and clean board",
+         std::to_string(screen.CountErrors()) + " mismatches, " + (screen.IsFull() ? "full" : "not full"));
+}
+
+void Referee::CheckFreshGame(const std::string& when) {
+  for (int n = 1; n <= kTileCount; ++n) {
+    if (w_.I[n]->pos() != TrayPlace(n))
+      Fail("a new game brings every tile back to its tray place", when + ": " + Tile(n) + " lies at " + Text(w_.I[n]->pos()));
+    if (!(w_.I[n]->picture() == Unturned()[n])) Fail("a new game draws every tile unturned", when + ": " + Tile(n));
+  }
+  BoardState empty;
+  empty.ResetBoard(w_.P1->Color(), w_.P2->Color(), w_.P3->Color(), w_.P4->Color());
+  if (w_.board.Board != empty.Board || w_.board.VSeam != empty.VSeam || w_.board.HSeam != empty.HSeam)
+    Fail("a new game empties the board inside the bars' colours", when);
+  if (w_.Selected != 0) Fail("a new game ends the drag", when + ": " + Tile(w_.Selected) + " still in hand");
+}
+
+void Referee::CheckStanding(Qt::MouseButtons held) {
+  if (failure) return;
+  const BoardState& b = w_.board;
+
+  std::array<Cell, kTileCount + 1> cellOf{};
+  for (int c = 1; c <= kColumns; ++c)
+    for (int r = 1; r <= kRows; ++r) {
+      const Cell cell{c, r};
+      const int t = b.TileAt(c, r);
+      int sides = 0;
+      for (Edge e : {Edge::Left, Edge::Right, Edge::Top, Edge::Bottom}) sides += b.EdgeSlot(c, r, e) != kNoEdge;
+      if ((t == 0 && sides != 0) || (t != 0 && sides != 4))
+        Fail("a cell's four sides are non-zero exactly when it holds a tile",
+             Text(cell) + " holds " + std::to_string(t) + " with " + std::to_string(sides) + " non-zero sides");
+      if (t == 0) continue;
+      if (t < 0 || t > kTileCount) {
+        Fail("a cell holds a tile number 1..24", Text(cell) + " holds " + std::to_string(t));
+        continue;
+      }
+      if (cellOf[t].column != 0)
+        Fail("no tile stands in two cells", Tile(t) + " in " + Text(cellOf[t]) + " and " + Text(cell));
+      cellOf[t] = cell;
+      if (w_.I[t]->pos() != CellPlace(w_, c, r))
+        Fail("a registered tile lies exactly at its cell's left and top",
+             Tile(t) + " of " + Text(cell) + " lies at " + Text(w_.I[t]->pos()));
+    }
+
+  // The board as the screen shows it: frame slots from the bars, cell sides from the pictures.
+  const BoardState screen = ScreenBoard(w_);
+  for (int r = 1; r <= kRows; ++r) {
+    if (b.VSeam[BoardState::VSlot(0, 0, r)] != screen.VSeam[BoardState::VSlot(0, 0, r)] ||
+        b.VSeam[BoardState::VSlot(4, 1, r)] != screen.VSeam[BoardState::VSlot(4, 1, r)])
+      Fail("the frame slots hold the bars' colours", "row " + std::to_string(r) + " of the left or right bar");
+  }
+  for (int c = 1; c <= kColumns; ++c) {
+    if (b.HSeam[BoardState::HSlot(c, 0, 0)] != screen.HSeam[BoardState::HSlot(c, 0, 0)] ||
+        b.HSeam[BoardState::HSlot(c, 4, 1)] != screen.HSeam[BoardState::HSlot(c, 4, 1)])
+      Fail("the frame slots hold the bars' colours", "column " + std::to_string(c) + " of the top or bottom bar");
+  }
+  if (b.VSeam != screen.VSeam || b.HSeam != screen.HSeam)
+    Fail("every cell's sides are its tile's picture as it shows now", "the seams differ from the sampled pictures");
+
+  const int checked = w_.R1->isChecked() + w_.R2->isChecked() + w_.R3->isChecked();
+  const std::array<EdgeColor, 4> bars{w_.P1->Color(), w_.P2->Color(), w_.P3->Color(), w_.P4->Color()};
+  const std::array<EdgeColor, 4> want = w_.R2->isChecked()   ? std::array{kYellow, kYellow, kYellow, kYellow}
+                                        : w_.R3->isChecked() ? std::array{kRed, kYellow, kRed, kYellow}
+                                                             : std::array{kRed, kRed, kRed, kRed};
+  if (checked != 1 || bars != want) Fail("the checked frame choice matches the bars", std::to_string(checked) + " checked");
+
+  for (int n = 1; n <= kTileCount; ++n)
+    if (w_.I[n]->size() != QSize(kTileSize, kTileSize) || w_.I[n]->picture().Width() != kTileSize ||
+        w_.I[n]->picture().Height() != kTileSize || !w_.I[n]->isVisible())
+      Fail("every tile is a visible 76 x 76 image", Tile(n));
+
+  const int s = w_.Selected;
+  if (s < 0 || s > kTileCount) {
+    Fail("Selected is 0 or a tile number", std::to_string(s));
+    return;
+  }
+  if (s != 0) {
+    if (!(held & Qt::LeftButton)) Fail("a tile is in hand only while the left button is held", Tile(s) + " in hand");
+    if (cellOf[s].column != 0) Fail("the tile in hand lies in no cell", Tile(s) + " in " + Text(cellOf[s]));
+    const QObjectList& stack = w_.P8->children();
+    const auto at = stack.indexOf(w_.I[s]);
+    bool onTop = at > stack.indexOf(w_.L1) && at < stack.indexOf(w_.P1);
+    for (int n = 1; n <= kTileCount; ++n) onTop = onTop && (n == s || stack.indexOf(w_.I[n]) < at);
+    if (!onTop) Fail("the tile in hand is drawn above the tiles and the label, beneath the bars", Tile(s));
+    return;
+  }
+
+  // Nothing in hand: the last drag has ended, and every way a drag ends evaluates (or is a new
+  // game, which writes the count of its empty board); every turn in the square evaluates too.
+  // So the label shows the count of the board as it is.
+  const QString label = QString::fromStdString(ErrorLabel(screen.CountErrors()));
+  if (w_.L1->text() != label)
+    Fail("with nothing in hand the label shows the count of the board as it is",
+         "the label reads \"" + w_.L1->text().toStdString() + "\", the board counts \"" + label.toStdString() + "\"");
+  for (int n = 1; n <= kTileCount; ++n) {
+    if (cellOf[n].column != 0) continue;
+    for (int c = 1; c <= kColumns; ++c)
+      for (int r = 1; r <= kRows; ++r)
+        if (b.TileAt(c, r) == 0 && w_.I[n]->pos() == CellPlace(w_, c, r))
+          Fail("no tile rests exactly on a free cell without counting", Tile(n) + " on " + Text(Cell{c, r}));
+  }
+}
+
+// --- the session ----------------------------------------------------------------------------
+
+Session::Session(QWidget& elsewhere) : elsewhere_(elsewhere), window_(std::make_unique<Tmemory>()) {
+  referee_ = std::make_unique<Referee>(*window_);
+  window_->show();
+  if (!QTest::qWaitForWindowExposed(window_.get())) qFatal("game window not exposed");
+  window_->activateWindow();
+  if (!QTest::qWaitForWindowActive(window_.get())) qFatal("game window not activated");
+  active_ = true;
+  referee_->CheckFreshGame("at start");
+  referee_->CheckStanding(held_);
+}
+
+Session::~Session() {
+  // Let go of everything with nobody watching, so that the next window starts from rest.
+  referee_.reset();
+  QWindow* win = window_->windowHandle();
+  for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+    if (held_ & b) QTest::mouseRelease(win, b, {}, Inside(pointer_) ? pointer_ : QPoint(1, 1));
+  if (active_)
+    for (Qt::Key k : keysHeld_) QTest::keyRelease(win, k);
+}
+
+const std::optional<Failure>& Session::failure() const { return referee_->failure; }
+int Session::messages() const { return referee_->messages; }
+int Session::newGames() const { return referee_->newGames; }
+
+bool Session::Inside(QPoint p) { return p.x() >= 0 && p.y() >= 0 && p.x() < kClientWidth && p.y() < kClientHeight; }
+
+bool Session::Apply(const Action& a) {
+  const bool mouse = a.kind <= Action::DoubleClick;
+  if (mouse) {
+    // QTest moves a null position to the window's centre; outside the window the pointer
+    // reaches the game only while a button press holds it there.
+    if (a.at.isNull() || (!Inside(a.at) && !held_)) return false;
+    const bool down = held_ & a.button;
+    if ((a.kind == Action::Press || a.kind == Action::DoubleClick) && down) return false;
+    if (a.kind == Action::Release && !down) return false;
+  }
+  switch (a.kind) {
+    case Action::KeyPress:
+      if (!active_ || keysHeld_.count(a.key)) return false;
+      break;
+    case Action::KeyRelease:
+      if (!active_ || !keysHeld_.count(a.key)) return false;
+      break;
+    case Action::Deactivate:
+      if (!active_) return false;
+      break;
+    case Action::Activate:
+      if (active_) return false;
+      break;
+    default: break;
+  }
+
+  const int selectedBefore = window_->Selected;
+  const int outsideBefore = referee_->messagesOutsideMouse;
+  QWindow* win = window_->windowHandle();
+  switch (a.kind) {
+    case Action::Move: QTest::mouseMove(win, a.at); break;
+    case Action::Press:
+      QTest::mousePress(win, a.button, {}, a.at);
+      held_ |= a.button;
+      break;
+    case Action::Release:
+      QTest::mouseRelease(win, a.button, {}, a.at);
+      held_ &= ~Qt::MouseButtons(a.button);
+      break;
+    case Action::DoubleClick: QTest::mouseDClick(win, a.button, {}, a.at); break;
+    case Action::KeyPress:
+      QTest::keyPress(win, a.key);
+      keysHeld_.insert(a.key);
+      break;
+    case Action::KeyRelease:
+      QTest::keyRelease(win, a.key);
+      keysHeld_.erase(a.key);
+      break;
+    case Action::Deactivate:
+      elsewhere_.activateWindow();
+      QCoreApplication::processEvents();
+      if (window_->isActiveWindow()) qFatal("the other window did not take activation");
+      active_ = false;
+      keysHeld_.clear();  // their releases go to the other window
+      break;
+    case Action::Activate:
+      window_->activateWindow();
+      QCoreApplication::processEvents();
+      if (!window_->isActiveWindow()) qFatal("the game window did not take activation back");
+      active_ = true;
+      break;
+  }
+  if (mouse) pointer_ = a.at;
+
+  // Messages not accounted to a mouse event: only a lost capture may show one, by ending a drag.
+  const int shown = referee_->messagesOutsideMouse - outsideBefore;
+  if (a.kind == Action::Deactivate) {
+    if (window_->Selected != 0)
+      referee_->Fail("losing activation ends the drag", Tile(window_->Selected) + " still in hand");
+    const bool due = selectedBefore != 0 && FullAndClean(ScreenBoard(*window_));
+    if (shown != (due ? 1 : 0))
+      referee_->Fail("the message is shown exactly when an evaluation finds the board full and clean",
+                     "losing activation with " + (selectedBefore ? Tile(selectedBefore) : std::string("no tile")) +
+                         " in hand showed it " + std::to_string(shown) + " time(s)");
+  } else if (shown != 0) {
+    referee_->Fail("the message is shown exactly when an evaluation finds the board full and clean",
+                   "shown without a drop or a turn");
+  }
+  referee_->CheckStanding(held_);
+  return true;
+}
+
+bool RefereeingApplication::notify(QObject* receiver, QEvent* event) {
+  Referee* referee = Referee::current;
+  if (!referee || !IsMouse(event->type())) return QApplication::notify(receiver, event);
+  const bool outer = referee->BeginMouse();
+  const bool result = QApplication::notify(receiver, event);
+  referee->EndMouse(outer);
+  return result;
+}
+
+}  // namespace play

@@ -1,0 +1,82 @@
+#pragma once
+// One game window driven by real Qt input and refereed after every event: the board must stay
+// what the screen shows, whatever the player does.
+
+#include <QApplication>
+#include <QPoint>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "utessaro.h"
+
+namespace play {
+
+// One thing the player does. Positions are client pixels and may lie outside the window.
+struct Action {
+  enum Kind : std::uint8_t { Move, Press, Release, DoubleClick, KeyPress, KeyRelease, Deactivate, Activate };
+  Kind kind = Move;
+  Qt::MouseButton button = Qt::NoButton;  // Press, Release, DoubleClick
+  QPoint at;                              // the mouse actions
+  Qt::Key key = Qt::Key_unknown;          // KeyPress, KeyRelease
+};
+
+// The action as a line for a test built on tests/window/game_fixture.h.
+std::string Describe(const Action& action);
+
+// A broken rule and what was seen.
+struct Failure {
+  std::string rule;
+  std::string detail;
+};
+
+class Referee;
+
+class Session {
+ public:
+  // elsewhere: another shown window, activated to take activation away from the game.
+  explicit Session(QWidget& elsewhere);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Sends the action if the player could do it now (no press of a held button, no key typed
+  // into an inactive window, the pointer outside the window only while a button holds it);
+  // returns false and sends nothing otherwise.
+  bool Apply(const Action& action);
+
+  // The first broken rule, if any.
+  const std::optional<Failure>& failure() const;
+
+  const Tmemory& window() const { return *window_; }
+  Qt::MouseButtons held() const { return held_; }
+  const std::set<Qt::Key>& keysHeld() const { return keysHeld_; }
+  QPoint pointer() const { return pointer_; }
+  bool active() const { return active_; }
+  int messages() const;  // congratulations shown so far
+  int newGames() const;  // new games started after the first
+
+  static bool Inside(QPoint p);
+
+ private:
+  QWidget& elsewhere_;
+  std::unique_ptr<Tmemory> window_;
+  std::unique_ptr<Referee> referee_;
+  Qt::MouseButtons held_;
+  std::set<Qt::Key> keysHeld_;
+  QPoint pointer_{479, 360};
+  bool active_ = false;
+};
+
+// The application of the random-play test: it lets the referee look at the game after every
+// mouse event Qt has delivered, before the next one.
+class RefereeingApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace play
