@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 
 # Debian packages the build, the game and the tests need.
 packages=(
-  cmake make g++ pkgconf
+  cmake make g++ pkgconf binutils
   libgtest-dev
   qt6-base-dev libgl-dev
   fonts-dejavu-core
