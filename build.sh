@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and then plays, tests or benchmarks the game.
 #   ./build.sh play    build and start the game
-#   ./build.sh test    build and run the whole test suite
+#   ./build.sh test    build and run the whole test suite, then again under the sanitizers
 #   ./build.sh deb     build the Debian package build/deb/tessaro_<version>_<arch>.deb
 #   ./build.sh bench   build optimised and run the benchmarks, each figure beside its floor and budget
-# TESSARO_BUILD_DIR overrides the test build folder (default build/test).
+# TESSARO_BUILD_DIR overrides the test build folder (default build/test); the sanitizer build
+# goes beside it, with -asan appended.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -49,6 +50,10 @@ case "${1:-}" in
     dir=${TESSARO_BUILD_DIR:-build/test}
     configure_and_build "$dir" Debug -DTESSARO_WERROR=ON
     ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
+    # The same suite built optimised with AddressSanitizer and UndefinedBehaviorSanitizer, where
+    # any report fails its test. Being optimised, it also shows the programs' fortified sources.
+    configure_and_build "$dir-asan" RelWithDebInfo -DTESSARO_WERROR=ON -DTESSARO_SANITIZE=ON
+    ctest --test-dir "$dir-asan" --output-on-failure -j"$(nproc)"
     ;;
   deb)
     install_missing
