@@ -129,19 +129,20 @@ int main(int argc, char** argv) {
   const auto* pass = reporter.Find("BM_SeamSlotPass");
   const auto* count = reporter.Find("BM_CountErrors");
   const auto* evaluate = reporter.Find("BM_Evaluate");
-  std::printf("\nModel figures (real time per call, beside its floor):\n");
+  // CPU time: on a shared machine it leaves out the time other programs hold the processor.
+  std::printf("\nModel figures (CPU time per call, beside its floor):\n");
   if (copy && turn)
-    bench::PrintBudget("Rotate90, 76 x 76", turn->real_ns, "ns", copy->real_ns, "plain copy, 23,104 B",
-                               3 * copy->real_ns, "<= 3x floor");
-  if (copy && turn) std::printf("  %-44s %10.2fx\n", "Rotate90 / plain copy", turn->real_ns / copy->real_ns);
+    bench::PrintBudget("Rotate90, 76 x 76", turn->cpu_ns, "ns", copy->cpu_ns, "plain copy, 23,104 B",
+                               3 * copy->cpu_ns, "<= 3x floor");
+  if (copy && turn) std::printf("  %-44s %10.2fx\n", "Rotate90 / plain copy", turn->cpu_ns / copy->cpu_ns);
   if (reads && sample)
-    std::printf("  %-44s %10.3f ns  floor %-30s %10.3f ns\n", "SampleEdges", sample->real_ns, "four pixel reads",
-                reads->real_ns);
+    std::printf("  %-44s %10.3f ns  floor %-30s %10.3f ns\n", "SampleEdges", sample->cpu_ns, "four pixel reads",
+                reads->cpu_ns);
   if (pass && count)
-    std::printf("  %-44s %10.3f ns  floor %-30s %10.3f ns\n", "CountErrors, full board", count->real_ns,
-                "one pass over 80 slots", pass->real_ns);
+    std::printf("  %-44s %10.3f ns  floor %-30s %10.3f ns\n", "CountErrors, full board", count->cpu_ns,
+                "one pass over 80 slots", pass->cpu_ns);
   if (count && evaluate)
-    std::printf("  %-44s %10.3f ns  floor %-30s %10.3f ns\n", "Evaluate, full board", evaluate->real_ns,
-                "CountErrors", count->real_ns);
+    std::printf("  %-44s %10.3f ns  floor %-30s %10.3f ns\n", "Evaluate, full board", evaluate->cpu_ns,
+                "CountErrors", count->cpu_ns);
   return 0;
 }

@@ -142,9 +142,12 @@ int RunWindow(int argc, char** argv, const std::string& kind, int reportFd, int 
   return app.exec();
 }
 
-// The first decode of the sheet and cut of the 24 tiles in a fresh process, in microseconds.
+// The first decode of the sheet and cut of the 24 tiles in a fresh process, in microseconds,
+// after what the program does before it: the icon's read has already set up Qt's image
+// readers.
 int RunSheet(int argc, char** argv, int reportFd) {
   QApplication app(argc, argv);
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/tessaro-64.png")));
   const Clock::time_point start = Clock::now();
   const tessaro::Picture sheet = LoadTileSheet();
   std::vector<tessaro::Picture> tiles(tessaro::kTileCount, tessaro::Picture(tessaro::kTileSize, tessaro::kTileSize));

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "drop_geometry.h"
 #include "figures.h"
@@ -65,6 +66,27 @@ constexpr QPoint kBackground{470, 40};  // a spot on the client panel clear of e
 double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
 double Micro(double seconds) { return seconds * 1e6; }
 
+// Times of single events, for their median: on a shared machine the mean also carries every
+// time another program took the processor in the middle of an event.
+class EventTimes {
+ public:
+  explicit EventTimes(benchmark::State& state) : state_(state) { seconds_.reserve(1 << 20); }
+  void Add(double seconds) {
+    state_.SetIterationTime(seconds);
+    seconds_.push_back(seconds);
+  }
+  ~EventTimes() {
+    if (seconds_.empty()) return;
+    auto middle = seconds_.begin() + static_cast<std::ptrdiff_t>(seconds_.size() / 2);
+    std::nth_element(seconds_.begin(), middle, seconds_.end());
+    state_.counters["median_us"] = Micro(*middle);
+  }
+
+ private:
+  benchmark::State& state_;
+  std::vector<double> seconds_;
+};
+
 // --- the tile sheet -------------------------------------------------------------------------
 
 void BM_DecodeSheetBmp(benchmark::State& state) {
@@ -95,6 +117,7 @@ void BM_DropPath(benchmark::State& state) {
   NewGame();
   double press = 0, repaint = 0;
   int drop = 0;
+  EventTimes times(state);
   for (auto _ : state) {
     const Clock::time_point t0 = Clock::now();
     Press(Qt::LeftButton, CentreOf(4));
@@ -108,7 +131,7 @@ void BM_DropPath(benchmark::State& state) {
     const Clock::time_point t3 = Clock::now();
     Repaint();
     const Clock::time_point t4 = Clock::now();
-    state.SetIterationTime(Seconds(t2, t3));
+    times.Add(Seconds(t2, t3));
     press += Seconds(t0, t1);
     repaint += Seconds(t3, t4);
   }
@@ -118,16 +141,39 @@ void BM_DropPath(benchmark::State& state) {
 }
 BENCHMARK(BM_DropPath)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The same drop with a count the label has not shown since the last font change, so that
+// its size is measured afresh: what the first drop of each count costs.
+void BM_DropPathNewCount(benchmark::State& state) {
+  NewGame();
+  int drop = 0;
+  EventTimes times(state);
+  for (auto _ : state) {
+    Press(Qt::LeftButton, CentreOf(4));
+    const QPoint to = drop++ % 2 ? CellCentre(2, 2) : CellCentre(1, 1);
+    Move(to, Qt::LeftButton);
+    Repaint();
+    QEvent fontChange(QEvent::FontChange);
+    QCoreApplication::sendEvent(window, &fontChange);
+    const Clock::time_point t0 = Clock::now();
+    Release(Qt::LeftButton, to);
+    const Clock::time_point t1 = Clock::now();
+    Repaint();
+    times.Add(Seconds(t0, t1));
+  }
+}
+BENCHMARK(BM_DropPathNewCount)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // The floor: a left click on the client panel, where it captures nothing and drops nothing.
 void BM_ReleaseOnBackground(benchmark::State& state) {
   NewGame();
+  EventTimes times(state);
   for (auto _ : state) {
     Press(Qt::LeftButton, kBackground);
     const Clock::time_point t0 = Clock::now();
     Release(Qt::LeftButton, kBackground);
     const Clock::time_point t1 = Clock::now();
     Repaint();
-    state.SetIterationTime(Seconds(t0, t1));
+    times.Add(Seconds(t0, t1));
   }
 }
 BENCHMARK(BM_ReleaseOnBackground)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -143,6 +189,7 @@ void BM_RightPress(benchmark::State& state) {
   Repaint();
   if (window->board.FindTile(2).column != 1) state.SkipWithError("tile 2 did not land in cell (1, 1)");
   double repaint = 0;
+  EventTimes times(state);
   for (auto _ : state) {
     const QPoint at = CentreOf(2);
     const Clock::time_point t0 = Clock::now();
@@ -152,7 +199,7 @@ void BM_RightPress(benchmark::State& state) {
     const Clock::time_point t2 = Clock::now();
     Release(Qt::RightButton, at);
     Repaint();
-    state.SetIterationTime(Seconds(t0, t1));
+    times.Add(Seconds(t0, t1));
     repaint += Seconds(t1, t2);
   }
   state.counters["repaint_us"] = benchmark::Counter(Micro(repaint), benchmark::Counter::kAvgIterations);
@@ -162,13 +209,14 @@ BENCHMARK(BM_RightPress)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // The floor: a right press on the client panel, which reaches no tile.
 void BM_RightPressOnBackground(benchmark::State& state) {
   NewGame();
+  EventTimes times(state);
   for (auto _ : state) {
     const Clock::time_point t0 = Clock::now();
     Press(Qt::RightButton, kBackground);
     const Clock::time_point t1 = Clock::now();
     Release(Qt::RightButton, kBackground);
     Repaint();
-    state.SetIterationTime(Seconds(t0, t1));
+    times.Add(Seconds(t0, t1));
   }
 }
 BENCHMARK(BM_RightPressOnBackground)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -301,12 +349,15 @@ int main(int argc, char** argv) {
   std::printf("\nWindow figures (real mouse events through the window's QWindow, offscreen):\n");
   bench::PrintBudget("decode the sheet and cut 24 tiles", us("BM_LoadSheetAndCutTiles"), "us",
                      us("BM_DecodeSheetBmp"), "Qt's BMP decode alone", 2000, "<= 2000 us");
-  bench::PrintBudget("drop: release, I1U, evaluate, relabel", us("BM_DropPath"), "us", us("BM_ReleaseOnBackground"),
-                     "release on the background", 20, "<= 20 us");
+  std::printf("  (an event's time is the median over single events; the mean is in the table above)\n");
+  bench::PrintBudget("drop: release, I1U, evaluate, relabel", counter("BM_DropPath", "median_us"), "us",
+                     counter("BM_ReleaseOnBackground", "median_us"), "release on the background", 20, "<= 20 us");
+  PrintAside("the first drop of each count", counter("BM_DropPathNewCount", "median_us"));
   PrintAside("the press before it (I1D), with its repaint", counter("BM_DropPath", "press_us"));
   PrintAside("the repaint after it", counter("BM_DropPath", "repaint_us"));
-  bench::PrintBudget("right press: I1D, turn, resample, evaluate", us("BM_RightPress"), "us",
-                     us("BM_RightPressOnBackground"), "right press on the background", 20, "<= 20 us");
+  bench::PrintBudget("right press: I1D, turn, resample, evaluate", counter("BM_RightPress", "median_us"), "us",
+                     counter("BM_RightPressOnBackground", "median_us"), "right press on the background", 20,
+                     "<= 20 us");
   PrintAside("the repaint after it", counter("BM_RightPress", "repaint_us"));
   bench::PrintBudget("drag move, CPU incl. repaint", us("BM_DragMove", true), "us", us("BM_PointerMove", true),
                      "move with nothing in hand", 50, "<= 50 us");
