@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 # Debian packages the build, the game and the tests need.
 packages=(
   cmake make g++ pkgconf binutils
-  libgtest-dev
+  libgtest-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   fonts-dejavu-core
   dpkg-dev file desktop-file-utils appstream lintian
@@ -72,6 +72,7 @@ case "${1:-}" in
     export QT_QPA_PLATFORM=offscreen
     repeat=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
     build/bench/bench/model_bench "${repeat[@]}"
+    build/bench/bench/solver_bench "${repeat[@]}"
     build/bench/bench/window_bench "${repeat[@]}"
     build/bench/bench/startup_bench
     ;;

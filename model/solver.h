@@ -74,7 +74,8 @@ struct Completion {
 
 class Solver {
  public:
-  // Reads the tiles off the given sheet.
+  // Reads the tiles off the given sheet. Throws std::invalid_argument if a side reads as kNoEdge
+  // or the tiles show more than kMaxColours colours.
   explicit Solver(const Picture& sheet);
   // Reads the tiles off the sheet the drawing rule makes.
   Solver();
@@ -89,7 +90,8 @@ class Solver {
   Completion Complete(const BoardState& board) const;
   Completion Complete(const BoardState& board, const CellOrder& order) const;
 
-  // Every solution of the frame: Complete on the empty board.
+  // Every solution of the frame: Complete on the empty board. Like the other members, safe to
+  // call from several threads at once.
   Completion Solve(const Frame& frame) const { return Complete(FramedBoard(frame)); }
 
   // Calls visit with each completion (the tiles it adds; placed cells hold tile 0) until visit
