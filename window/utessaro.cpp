@@ -86,7 +86,6 @@ TImage::TImage(QWidget* parent, const char* name, QRect geometry) : QWidget(pare
   setCursor(Qt::PointingHandCursor);
   // The client panel hit-tests tiles itself, so that only a left press captures the pointer.
   setAttribute(Qt::WA_TransparentForMouseEvents);
-  setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TImage::CopyRect(const Picture& source, int left, int top) {
@@ -370,6 +369,13 @@ void Tmemory::changeEvent(QEvent* event) {
 void Tmemory::BringToFront(TImage* tile) {
   // Above every tile and the label, still beneath the bars and the strip.
   tile->stackUnder(P1);
+  // Only the tile last taken in hand is marked opaque. Qt then shifts its pixels on a move
+  // instead of repainting them, while the client panel's opaque area, which Qt works out
+  // afresh after every move, stays one rectangle: with all 24 tiles opaque, that union of
+  // rectangles was a third of a drag move.
+  if (opaqueTile_ && opaqueTile_ != tile) opaqueTile_->setAttribute(Qt::WA_OpaquePaintEvent, false);
+  tile->setAttribute(Qt::WA_OpaquePaintEvent);
+  opaqueTile_ = tile;
 }
 
 bool Tmemory::PlaceIfOnFreeCell(int tile) {

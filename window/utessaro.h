@@ -132,6 +132,7 @@ class Tmemory : public QWidget {
   QPoint lastPointer_;     // last pointer position seen, in client-panel pixels
   bool firstShown_ = false;
   std::array<QSize, 41> errorLabelSizes_;  // L1's size for each count 0..40, invalid until first shown
+  TImage* opaqueTile_ = nullptr;           // the tile last taken in hand, the only one marked opaque
 };
 
 // The tile sheet the program carries, decoded by Qt's BMP reader into a model picture.

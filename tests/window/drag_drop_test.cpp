@@ -1,4 +1,5 @@
 // Dragging and dropping with the left button, and how the pointer is routed.
+#include <QScreen>
 #include <QtTest>
 
 #include "game_fixture.h"
@@ -111,6 +112,26 @@ class DragDropTest : public QObject {
     g.press(Qt::LeftButton, {640, 240});
     QCOMPARE(g->Selected, 5);
     g.release(Qt::LeftButton, {640, 240});
+  }
+
+  // A move shifts the tile's pixels on screen and repaints only what it uncovers: after a
+  // drag across other tiles and the bars, what the screen shows must be what painting the
+  // whole window afresh gives.
+  void screenAfterADragMatchesAFreshPaint() {
+    Game g;
+    g.place(1, 1, 1);
+    g.press(Qt::LeftButton, TilePos(*g, 6) + QPoint(38, 38));
+    for (int step = 1; step <= 60; ++step) g.move({120 + 11 * step, 110 + 6 * step});  // over tiles, bar P1, the square
+    g.release(Qt::LeftButton, {780, 470});
+    g.turn(1);
+    QCoreApplication::processEvents();
+    const QImage screen =
+        g->screen()->grabWindow(g.win()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = g->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(screen.size(), fresh.size());
+    for (int y = 0; y < fresh.height(); ++y)
+      for (int x = 0; x < fresh.width(); ++x)
+        if (screen.pixel(x, y) != fresh.pixel(x, y)) QFAIL(qPrintable(QStringLiteral("pixel (%1, %2)").arg(x).arg(y)));
   }
 
   void pickedUpTileIsDrawnAboveTheLabelAndBeneathTheBars() {
