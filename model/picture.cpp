@@ -84,8 +84,11 @@ void Rotate90(Picture& picture) {
   int y = 0;
   for (; y + 4 <= w; y += 4) {
     std::uint32_t* out = turned.Row(y);
+    // Stepped by hand: computed from the picture afresh, the row address costs a reload
+    // and a multiplication for every block.
+    const std::uint32_t* in = picture.Row(h - 1) + y;
     int x = 0;
-    for (; x + 4 <= h; x += 4) TurnBlock(picture.Row(h - 1 - x) + y, w, out + x, h);
+    for (; x + 4 <= h; x += 4, in -= 4 * static_cast<std::ptrdiff_t>(w)) TurnBlock(in, w, out + x, h);
     for (int j = 0; j < 4; ++j)
       for (int k = x; k < h; ++k) out[j * h + k] = picture.Row(h - 1 - k)[y + j];
   }
