@@ -240,7 +240,6 @@ void Tmemory::FormActivate(QObject*) {
       tile->CopyRect(sheet, i * kSheetPitchX, j * kSheetPitchY);
     }
   Selected = 0;
-  capture_ = Capture::None;
   // The empty board counts no mismatch; a stale count would describe the last game.
   const int count = board.CountErrors();
   ShowErrorCount(count, ErrorLabel(count));
@@ -322,43 +321,46 @@ void Tmemory::PointerEvent(QMouseEvent* event) {
   const bool release = event->type() == QEvent::MouseButtonRelease;
   const Qt::MouseButton button = event->button();
 
-  // A left drag whose release never arrived: end it where the pointer was last seen.
-  if (capture_ != Capture::None && (!(event->buttons() & Qt::LeftButton) || (press && button == Qt::LeftButton)) &&
+  // A left press whose release never arrived: end the drag where the pointer was last seen.
+  if (captured_ && (!(event->buttons() & Qt::LeftButton) || (press && button == Qt::LeftButton)) &&
       !(release && button == Qt::LeftButton))
     EndDragAtLastPointer();
   lastPointer_ = p;
 
   TImage* target = nullptr;
-  if (capture_ == Capture::Tile) {
-    target = Tiles[Selected];
-  } else if (capture_ == Capture::None) {
-    target = dynamic_cast<TImage*>(TopmostAt(p));
+  if (captured_) {
+    target = dynamic_cast<TImage*>(captured_);
+  } else {
+    QWidget* hit = TopmostAt(p);
+    target = dynamic_cast<TImage*>(hit);
     const Qt::CursorShape shape = target ? Qt::PointingHandCursor : Qt::ArrowCursor;
     if (P8->cursor().shape() != shape) P8->setCursor(shape);
+    if (press && button == Qt::LeftButton) captured_ = hit ? hit : P8;
   }
-  if (press && button == Qt::LeftButton) capture_ = target ? Capture::Tile : Capture::Other;
-  if (release && button == Qt::LeftButton && capture_ == Capture::Other) capture_ = Capture::None;
-  if (!target) return;
-
-  const int x = p.x() - target->x();
-  const int y = p.y() - target->y();
-  if (press)
-    I1D(target, button, event->modifiers(), x, y);
-  else if (release)
-    I1U(target, button, event->modifiers(), x, y);
-  else
-    I1M(target, event->modifiers(), x, y);
+  if (target) {
+    const int x = p.x() - target->x();
+    const int y = p.y() - target->y();
+    if (press)
+      I1D(target, button, event->modifiers(), x, y);
+    else if (release)
+      I1U(target, button, event->modifiers(), x, y);
+    else
+      I1M(target, event->modifiers(), x, y);
+  }
+  if (release && button == Qt::LeftButton) captured_ = nullptr;
 }
 
 void Tmemory::EndDragAtLastPointer() {
-  if (capture_ == Capture::Tile && Selected != 0)
+  captured_ = nullptr;
+  if (Selected != 0)
     I1U(Tiles[Selected], Qt::LeftButton, Qt::NoModifier, lastPointer_.x() - DragLeft, lastPointer_.y() - DragTop);
-  capture_ = Capture::None;
 }
 
 void Tmemory::changeEvent(QEvent* event) {
   // Another window taking over mid-drag would leave the tile in hand with no button held.
-  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) EndDragAtLastPointer();
+  // Our own message box taking the focus is no such loss.
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !QApplication::activeModalWidget())
+    EndDragAtLastPointer();
   // A new font or style sizes the label's texts anew.
   if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) errorLabelSizes_.fill(QSize());
   QWidget::changeEvent(event);
@@ -395,7 +397,7 @@ void Tmemory::I1D(TImage* sender, Qt::MouseButton button, Qt::KeyboardModifiers,
   if (button != Qt::LeftButton && button != Qt::RightButton) return;  // the middle button does nothing
   int n = 1;
   while (Tiles[n] != sender) ++n;
-  const bool endsDrag = capture_ == Capture::Tile && Selected == n;
+  const bool endsDrag = Selected != 0;  // only the tile in hand can be pressed then
   Selected = n;
 
   if (button == Qt::LeftButton) {
@@ -409,7 +411,6 @@ void Tmemory::I1D(TImage* sender, Qt::MouseButton button, Qt::KeyboardModifiers,
   }
 
   // Right press: a quarter turn where the tile lies.
-  capture_ = Capture::None;
   Rotate90(sender->picture());
   sender->update();
   const Cell cell = board.FindTile(n);
@@ -434,7 +435,6 @@ void Tmemory::I1M(TImage*, Qt::KeyboardModifiers, int x, int y) {
 
 void Tmemory::I1U(TImage*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
   if (Selected == 0) return;
-  capture_ = Capture::None;
   const int px = DragLeft + x;
   const int py = DragTop + y;
   DropPlace drop = SnapDrop(px, py, P1->x(), GrabX, GrabY);

@@ -115,10 +115,6 @@ class Tmemory : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Who holds the pointer while the left button is down: nobody, the tile in hand, or a
-  // component that swallows everything until the left release.
-  enum class Capture { None, Tile, Other };
-
   void PointerEvent(QMouseEvent* event);
   QWidget* TopmostAt(QPoint p) const;
   void EndDragAtLastPointer();
@@ -128,7 +124,10 @@ class Tmemory : public QWidget {
   // Writes the label text into L1 and sizes L1 to it.
   void ShowErrorCount(int count, const std::string& label);
 
-  Capture capture_ = Capture::None;
+  // What a left press hit holds the pointer until the left release: a tile image, which
+  // then gets every event, or another component (the client panel for empty space), which
+  // swallows them. Ending a drag does not end the capture.
+  QWidget* captured_ = nullptr;
   QPoint lastPointer_;     // last pointer position seen, in client-panel pixels
   bool firstShown_ = false;
   std::array<QSize, 41> errorLabelSizes_;  // L1's size for each count 0..40, invalid until first shown

@@ -117,6 +117,25 @@ class RotateTest : public QObject {
     QCOMPARE(g->board.FindTile(6), (Cell{0, 0}));
   }
 
+  void theLeftPressHoldsThePointerUntilTheLeftRelease() {
+    Game g;
+    g.press(Qt::LeftButton, TrayPlace(6) + QPoint(38, 38));
+    g.move({300, 560});
+    g.press(Qt::RightButton, {300, 560});  // turns tile 6 and ends the drag
+    g.release(Qt::RightButton, {300, 560});
+    const QPoint onTile2 = TrayPlace(2) + QPoint(20, 20);
+    g.move(onTile2);
+    QCOMPARE(TilePos(*g, 6), QPoint(262, 522));
+    g.press(Qt::RightButton, onTile2);  // the left button still held: this reaches tile 6 again
+    g.release(Qt::RightButton, onTile2);
+    QVERIFY(g->I[6]->picture() == Turned(6, 2));
+    QVERIFY(g->I[2]->picture() == DrawTile(kTiles[1]));
+    g.release(Qt::LeftButton, onTile2);
+    g.turn(2);  // now nothing holds the pointer
+    QVERIFY(g->I[2]->picture() == Turned(2, 1));
+    QVERIFY(g->I[6]->picture() == Turned(6, 2));
+  }
+
   void leftThenRightPressOnAnUnmovedTileKeepsItCounted() {
     Game g;
     g.place(6, 1, 1);
