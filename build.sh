@@ -42,7 +42,7 @@ configure_and_build() {  # dir build-type [cmake options...]
 case "${1:-}" in
   play)
     install_missing
-    configure_and_build build/release RelWithDebInfo -DTESSARO_TESTS=OFF
+    configure_and_build build/release RelWithDebInfo -DTESSARO_TESTS=OFF -DTESSARO_BENCH=OFF
     exec build/release/window/tessaro
     ;;
   test)
@@ -59,13 +59,12 @@ case "${1:-}" in
     install_missing
     # Debian's own compiler and linker flags, with every hardening feature on.
     export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-    configure_and_build build/deb RelWithDebInfo -DTESSARO_WINDOW=ON -DTESSARO_TESTS=OFF \
+    configure_and_build build/deb RelWithDebInfo -DTESSARO_WINDOW=ON -DTESSARO_TESTS=OFF -DTESSARO_BENCH=OFF \
       -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
       -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
     cpack --config build/deb/CPackConfig.cmake -B build/deb
     ;;
   bench)
-    packages+=(libbenchmark-dev)
     install_missing
     # Optimised, with debug information so that a profiler can name what it finds.
     configure_and_build build/bench RelWithDebInfo -DTESSARO_BENCH=ON -DTESSARO_TESTS=OFF
