@@ -1,6 +1,7 @@
 // The worked solution of the all-red frame, placed and turned through the model as in play.
 #include <gtest/gtest.h>
 
+#include "../worked_solution.h"
 #include "board.h"
 #include "picture.h"
 #include "tileset.h"
@@ -8,17 +9,8 @@
 namespace tessaro {
 namespace {
 
-struct Placement {
-  int tile;
-  int turns;
-};
-// Rows top to bottom, each row left to right.
-constexpr Placement kRedSolution[4][4] = {
-    {{1, 0}, {2, 3}, {5, 0}, {9, 3}},
-    {{6, 3}, {3, 2}, {15, 0}, {14, 1}},
-    {{19, 3}, {17, 0}, {12, 1}, {10, 1}},
-    {{7, 2}, {21, 0}, {23, 2}, {18, 2}},
-};
+using fixtures::kRedSolution;
+using fixtures::Placement;
 
 BoardState Play(bool skipLast) {
   const Picture sheet = DrawSheet();

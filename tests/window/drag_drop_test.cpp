@@ -190,14 +190,7 @@ class DragDropTest : public QObject {
   void aClickOnASolvedSquareShowsTheMessageAgain() {
     Game g;
     QTest::mouseClick(g->R2, Qt::LeftButton);
-    // A clean, full square is needed; a new game with a board forced full and clean will do:
-    // every cell holds an all-yellow side set except one cell left for the click.
-    for (int c = 1; c <= 4; ++c)
-      for (int r = 1; r <= 4; ++r)
-        if (c * r != 1) {
-          g->board.PlaceTile(c, r, 20);
-          g->board.SetCellEdges(c, r, kYellow, kYellow, kYellow, kYellow);
-        }
+    g.fillAllButTheCorner(kYellow);
     g.place(4, 1, 1);  // the all-yellow tile completes it
     QCOMPARE(g.messages, QStringList{QString::fromUtf8(kSolvedMessage)});
     QCOMPARE(g.labelAtMessage, QStringLiteral("0 Fehler"));  // the label is written first

@@ -58,6 +58,16 @@ class Game {
       release(Qt::RightButton, at);
     }
   }
+  // Fills every cell but (1, 1) with sides of one colour, straight through the board: a
+  // square one drop away from solved, in a frame of that colour.
+  void fillAllButTheCorner(tessaro::EdgeColor colour) {
+    for (int c = 1; c <= 4; ++c)
+      for (int r = 1; r <= 4; ++r)
+        if (c * r != 1) {
+          w->board.PlaceTile(c, r, 20);
+          w->board.SetCellEdges(c, r, colour, colour, colour, colour);
+        }
+  }
   // Every tile back into the tray, unturned, the board empty.
   bool trayIsFresh() {
     for (int n = 1; n <= tessaro::kTileCount; ++n)

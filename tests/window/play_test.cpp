@@ -1,24 +1,14 @@
 // The worked solution of the red frame, played with the mouse.
 #include <QtTest>
 
+#include "../worked_solution.h"
 #include "game_fixture.h"
 
 using namespace tessaro;
 using game::Game;
 
-namespace {
-struct Placement {
-  int tile;
-  int turns;
-};
-// Rows top to bottom, each row left to right.
-constexpr Placement kRedSolution[4][4] = {
-    {{1, 0}, {2, 3}, {5, 0}, {9, 3}},
-    {{6, 3}, {3, 2}, {15, 0}, {14, 1}},
-    {{19, 3}, {17, 0}, {12, 1}, {10, 1}},
-    {{7, 2}, {21, 0}, {23, 2}, {18, 2}},
-};
-}  // namespace
+using tessaro::fixtures::kRedSolution;
+using tessaro::fixtures::Placement;
 
 class PlayTest : public QObject {
   Q_OBJECT

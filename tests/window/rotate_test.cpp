@@ -66,12 +66,7 @@ class RotateTest : public QObject {
   void turningOnASolvedSquare() {
     Game g;
     QTest::mouseClick(g->R2, Qt::LeftButton);
-    for (int c = 1; c <= 4; ++c)
-      for (int r = 1; r <= 4; ++r)
-        if (c * r != 1) {
-          g->board.PlaceTile(c, r, 20);
-          g->board.SetCellEdges(c, r, kYellow, kYellow, kYellow, kYellow);
-        }
+    g.fillAllButTheCorner(kYellow);
     g.place(4, 1, 1);  // all yellow: completes the square
     QCOMPARE(g.messages.size(), 1);
     g.turn(4);  // one colour all round: same count, shown again
