@@ -25,37 +25,6 @@ constexpr std::array kKeys{Qt::Key_Space,  Qt::Key_Space, Qt::Key_Space, Qt::Key
 
 QPoint TrayPlace(int tile) { return {SheetColumn(tile) * 80 + 78, SheetRow(tile) * 80 + 72}; }
 
-// Sides after one quarter turn clockwise: each colour moves one edge on.
-TileSides Turned(const TileSides& s) { return {s.left, s.top, s.right, s.bottom}; }
-
-struct Search {
-  EdgeColor left, right, top, bottom;
-  std::array<TileSides, 16> sides{};
-  std::vector<Placement> plan = std::vector<Placement>(16);
-  std::array<bool, kTileCount + 1> used{};
-
-  bool Fill(int k) {
-    if (k == 16) return true;
-    const int column = k % 4, row = k / 4;
-    for (int tile = 1; tile <= kTileCount; ++tile) {
-      if (used[tile]) continue;
-      TileSides s = kTiles[tile - 1];
-      for (int turns = 0; turns < 4; ++turns, s = Turned(s)) {
-        if (s.left != (column == 0 ? left : sides[k - 1].right)) continue;
-        if (s.top != (row == 0 ? top : sides[k - 4].bottom)) continue;
-        if (column == 3 && s.right != right) continue;
-        if (row == 3 && s.bottom != bottom) continue;
-        used[tile] = true;
-        sides[k] = s;
-        plan[k] = {tile, turns};
-        if (Fill(k + 1)) return true;
-        used[tile] = false;
-      }
-    }
-    return false;
-  }
-};
-
 // Red, yellow and mixed, in the order of the three choices.
 const std::array<std::vector<Placement>, 3>& Solutions() {
   static const std::array<std::vector<Placement>, 3> solutions{
@@ -67,8 +36,15 @@ const std::array<std::vector<Placement>, 3>& Solutions() {
 }  // namespace
 
 std::vector<Placement> SolveFrame(EdgeColor left, EdgeColor right, EdgeColor top, EdgeColor bottom) {
-  Search search{left, right, top, bottom};
-  return search.Fill(0) ? search.plan : std::vector<Placement>{};
+  static const Solver solver;
+  std::vector<Placement> plan;
+  // The first completion in reading order is enough; counting them all is not needed here.
+  solver.Enumerate(FramedBoard({left, right, top, bottom}), [&plan](const Layout& layout) {
+    for (int row = 1; row <= kRows; ++row)
+      for (int column = 1; column <= kColumns; ++column) plan.push_back(layout[BoardState::CellIndex(column, row)]);
+    return false;
+  });
+  return plan;
 }
 
 std::uint64_t Generator::Below(std::uint64_t n) {

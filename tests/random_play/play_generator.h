@@ -6,13 +6,11 @@
 
 #include "edge_color.h"
 #include "play_session.h"
+#include "solver.h"
 
 namespace play {
 
-struct Placement {
-  int tile;   // 1..24
-  int turns;  // quarter turns clockwise from the sheet's orientation
-};
+using tessaro::Placement;
 
 // A solution for the frame (left, right, top, bottom): one placement a cell, rows top to
 // bottom, each row left to right; empty if there is none.
