@@ -2,7 +2,8 @@
 // size that this program builds itself: how long from the process's start to the first
 // painted frame, how much memory at the peak, and what the program does once it is shown
 // and left alone. The program starts copies of itself: the parent measures, each child
-// shows one window on the offscreen platform and reports through a pipe.
+// shows one window on the platform Qt is given (offscreen unless QT_QPA_PLATFORM says
+// otherwise) and reports through a pipe.
 //
 //   startup_bench [--runs=N] [--idle=SECONDS]
 
@@ -124,7 +125,7 @@ int RunWindow(int argc, char** argv, const std::string& kind, int reportFd, int 
   std::unique_ptr<QWidget> window;
   if (kind == "game") {
     QApplication::setApplicationName(ProgramTitle(QString::fromLocal8Bit(argv[0])));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/tessaro-64.png")));
+    QApplication::setWindowIcon(MainIcon());
     auto form = std::make_unique<Tmemory>();
     memory = form.get();
     window = std::move(form);
@@ -143,13 +144,12 @@ int RunWindow(int argc, char** argv, const std::string& kind, int reportFd, int 
 }
 
 // The first decode of the sheet and cut of the 24 tiles in a fresh process, in microseconds,
-// after what the program does before it: the icon's read has already set up Qt's image
-// readers.
+// after what the program does before it: the application and its icon are set up.
 int RunSheet(int argc, char** argv, int reportFd) {
   QApplication app(argc, argv);
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/tessaro-64.png")));
+  QApplication::setWindowIcon(MainIcon());
   const Clock::time_point start = Clock::now();
-  const tessaro::Picture sheet = LoadTileSheet();
+  const tessaro::TileSheet sheet = LoadTileSheet();
   std::vector<tessaro::Picture> tiles(tessaro::kTileCount, tessaro::Picture(tessaro::kTileSize, tessaro::kTileSize));
   for (int n = 1; n <= tessaro::kTileCount; ++n) tessaro::CutTile(sheet, n, tiles[static_cast<std::size_t>(n - 1)]);
   const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
@@ -266,7 +266,8 @@ int RunParent(int runs, int idleSeconds) {
 
   const double timeRatio = Median(gameMs) / Median(bareMs);
   const double memoryRatio = Median(gameKb) / Median(bareKb);
-  std::printf("Start-up to the first painted frame, %d runs of each, alternating (offscreen platform):\n", runs);
+  std::printf("Start-up to the first painted frame, %d runs of each, alternating (%s platform):\n", runs,
+              std::getenv("QT_QPA_PLATFORM"));
   std::printf("  %-26s median %8.2f ms  (min %8.2f, max %8.2f)   peak memory median %8.0f kB\n", "game window",
               Median(gameMs), *std::min_element(gameMs.begin(), gameMs.end()),
               *std::max_element(gameMs.begin(), gameMs.end()), Median(gameKb));

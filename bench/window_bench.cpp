@@ -101,7 +101,7 @@ void BM_LoadSheetAndCutTiles(benchmark::State& state) {
   std::array<Picture, kTileCount> tiles;
   tiles.fill(Picture(kTileSize, kTileSize));
   for (auto _ : state) {
-    const Picture sheet = LoadTileSheet();
+    const TileSheet sheet = LoadTileSheet();
     for (int n = 1; n <= kTileCount; ++n) CutTile(sheet, n, tiles[n - 1]);
     benchmark::DoNotOptimize(tiles.data());
     benchmark::ClobberMemory();

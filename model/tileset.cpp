@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <iterator>
 
 namespace tessaro {
@@ -117,6 +118,98 @@ std::vector<std::uint8_t> EncodeSheetBmp(const Picture& sheet) {
     out.resize(rowStart + stride, 0);
   }
   return out;
+}
+
+std::optional<TileSheet> TileSheet::Open(std::span<const std::uint8_t> bytes) {
+  constexpr std::size_t kFileHeader = 14;
+  constexpr std::size_t kInfoHeader = 40;
+  constexpr std::int64_t kMaxSide = 1 << 14;
+  if (bytes.size() < kFileHeader + kInfoHeader || bytes[0] != 'B' || bytes[1] != 'M') return std::nullopt;
+  const auto le = [&bytes](std::size_t at, int size) {
+    std::uint32_t v = 0;
+    for (int i = size - 1; i >= 0; --i) v = v << 8 | bytes[at + static_cast<std::size_t>(i)];
+    return v;
+  };
+  const std::uint64_t pixelOffset = le(10, 4);
+  const std::uint64_t infoSize = le(14, 4);
+  const std::int64_t width = static_cast<std::int32_t>(le(18, 4));
+  const std::int64_t storedHeight = static_cast<std::int32_t>(le(22, 4));
+  if (infoSize < kInfoHeader || le(26, 2) != 1 || le(28, 2) != 4 || le(30, 4) != 0) return std::nullopt;
+  const std::int64_t height = storedHeight < 0 ? -storedHeight : storedHeight;
+  if (width <= 0 || width > kMaxSide || height == 0 || height > kMaxSide) return std::nullopt;
+  const std::uint32_t colours = le(46, 4) == 0 ? 16 : le(46, 4);
+  if (colours > 16) return std::nullopt;
+  const std::uint64_t paletteAt = kFileHeader + infoSize;
+  const std::uint64_t stride = (static_cast<std::uint64_t>(width) * 4 + 31) / 32 * 4;
+  const std::uint64_t pixelBytes = stride * static_cast<std::uint64_t>(height);
+  if (paletteAt + 4 * colours > pixelOffset || pixelOffset + pixelBytes > bytes.size()) return std::nullopt;
+
+  TileSheet sheet;
+  sheet.pixels_ = bytes.subspan(static_cast<std::size_t>(pixelOffset), static_cast<std::size_t>(pixelBytes));
+  sheet.stride_ = static_cast<std::size_t>(stride);
+  sheet.bottomUp_ = storedHeight > 0;
+  sheet.width_ = static_cast<int>(width);
+  sheet.height_ = static_cast<int>(height);
+  for (std::uint32_t i = 0; i < colours; ++i) {
+    const std::size_t at = static_cast<std::size_t>(paletteAt) + 4 * i;
+    sheet.stored_[i] = Picture::kOpaque | bytes[at + 2] | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+                       static_cast<std::uint32_t>(bytes[at]) << 16;
+  }
+  std::array<bool, 256> usable{};
+  for (std::uint32_t b = 0; b < 256; ++b) {
+    sheet.pairs_[b] = sheet.stored_[b >> 4] | static_cast<std::uint64_t>(sheet.stored_[b & 0x0F]) << 32;
+    usable[b] = (b >> 4) < colours && (b & 0x0F) < colours;
+  }
+  // Every pixel must name an entry the file has; the padding after each row is not looked at.
+  const std::size_t wholeBytes = static_cast<std::size_t>(width / 2);
+  for (std::size_t row = 0; row < static_cast<std::size_t>(height); ++row) {
+    const std::uint8_t* in = sheet.pixels_.data() + row * sheet.stride_;
+    bool clean = true;
+    for (std::size_t i = 0; i < wholeBytes; ++i) clean &= usable[in[i]];
+    if (width % 2) clean &= (in[wholeBytes] >> 4) < colours;
+    if (!clean) return std::nullopt;
+  }
+  return sheet;
+}
+
+TileSheet TileSheet::Drawn() {
+  std::vector<std::uint8_t> bytes = EncodeSheetBmp(DrawSheet());
+  std::optional<TileSheet> sheet = Open(bytes);
+  assert(sheet);
+  sheet->owned_ = std::move(bytes);
+  return std::move(*sheet);
+}
+
+const std::uint8_t* TileSheet::RowBytes(int y) const {
+  const int stored = bottomUp_ ? height_ - 1 - y : y;
+  return pixels_.data() + static_cast<std::size_t>(stored) * stride_;
+}
+
+EdgeColor TileSheet::Pixel(int x, int y) const {
+  assert(x >= 0 && x < width_ && y >= 0 && y < height_);
+  const std::uint8_t b = RowBytes(y)[x / 2];
+  return static_cast<EdgeColor>(stored_[x % 2 ? b & 0x0F : b >> 4] & ~Picture::kOpaque);
+}
+
+void TileSheet::CopyTo(Picture& picture, int left, int top) const {
+  const int w = picture.Width();
+  assert(left >= 0 && top >= 0 && left + w <= width_ && top + picture.Height() <= height_);
+  for (int y = 0; y < picture.Height(); ++y) {
+    const std::uint8_t* in = RowBytes(top + y) + left / 2;
+    std::uint32_t* out = picture.Row(y);
+    int x = 0;
+    if (left % 2 && w > 0) {  // the rectangle starts in the low half of a byte
+      out[x++] = stored_[*in++ & 0x0F];
+    }
+    for (; x + 2 <= w; x += 2, ++in) std::memcpy(out + x, &pairs_[*in], sizeof pairs_[0]);
+    if (x < w) out[x] = stored_[*in >> 4];
+  }
+}
+
+void CutTile(const TileSheet& sheet, int tile, Picture& picture) {
+  assert(tile >= 1 && tile <= kTileCount);
+  assert(picture.Width() == kTileSize && picture.Height() == kTileSize);
+  sheet.CopyTo(picture, SheetLeft(tile), SheetTop(tile));
 }
 
 }  // namespace tessaro

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "edge_color.h"
@@ -49,5 +51,46 @@ void CutTile(const Picture& sheet, int tile, Picture& picture);
 std::vector<std::uint8_t> EncodeSheetBmp(const Picture& sheet);
 inline constexpr std::array<EdgeColor, 5> kSheetPalette = {kYellow, kRed, kLightBlue, kWhite, kLineColor};
 inline constexpr std::size_t kSheetBmpSize = 77878;
+
+// The sheet in the form the game carries it: a 4-bit uncompressed BMP, read in place. Its
+// pixels are looked up from the file's bytes whenever a tile is cut, so holding it costs no
+// memory beyond the file.
+class TileSheet {
+ public:
+  // Opens a 4-bit uncompressed BMP, rows bottom-up or top-down, each palette entry taken as
+  // the EdgeColor it spells. Gives nothing for any other kind of file, a damaged one, or a
+  // pixel naming a palette entry the file does not have. The bytes must outlive the sheet.
+  static std::optional<TileSheet> Open(std::span<const std::uint8_t> bytes);
+  // The sheet drawn by the rule, holding its own bytes.
+  static TileSheet Drawn();
+
+  TileSheet(TileSheet&&) = default;  // a moved vector keeps its buffer, so bytes_ stays valid
+  TileSheet& operator=(TileSheet&&) = default;
+  TileSheet(const TileSheet&) = delete;
+  TileSheet& operator=(const TileSheet&) = delete;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  EdgeColor Pixel(int x, int y) const;
+  // Writes the rectangle with top-left (left, top) and the picture's size onto the whole
+  // picture. The rectangle must lie inside the sheet.
+  void CopyTo(Picture& picture, int left, int top) const;
+
+ private:
+  TileSheet() = default;
+  const std::uint8_t* RowBytes(int y) const;
+
+  std::vector<std::uint8_t> owned_;  // empty unless the sheet holds its own bytes
+  std::span<const std::uint8_t> pixels_;
+  std::size_t stride_ = 0;
+  bool bottomUp_ = true;
+  int width_ = 0;
+  int height_ = 0;
+  std::array<std::uint32_t, 16> stored_{};  // palette entry as a stored picture pixel
+  std::array<std::uint64_t, 256> pairs_{};  // both pixels of a byte, the left one first in memory
+};
+
+// Cuts tile n's picture from the carried sheet onto the whole of picture (76 x 76).
+void CutTile(const TileSheet& sheet, int tile, Picture& picture);
 
 }  // namespace tessaro

@@ -7,7 +7,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(ProgramTitle(QString::fromLocal8Bit(argv[0])));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/tessaro-64.png")));
+  QApplication::setWindowIcon(MainIcon());
   Tmemory form;
   memory = &form;
   form.show();

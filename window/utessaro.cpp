@@ -2,16 +2,19 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QResource>
 #include <QScreen>
 
 #include <algorithm>
-#include <cstring>
 
 #include "drop_geometry.h"
+#include "main_icon.h"
 #include "tileset.h"
 
 using namespace tessaro;
@@ -37,30 +40,17 @@ QColor ToQColor(EdgeColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 }  // namespace
 
-Picture LoadTileSheet() {
-  QImage image(QStringLiteral(":/assets/tilesheet.bmp"), "BMP");
-  Picture sheet(image.width(), image.height());
-  if (image.format() == QImage::Format_Indexed8) {
-    // Qt reads the 4-bit sheet as palette indices. Looking each one up here skips Qt's
-    // general conversion, which is slow for this pair of formats and fills a second
-    // full-size copy.
-    std::array<std::uint32_t, 256> stored{};
-    const QList<QRgb> palette = image.colorTable();
-    for (qsizetype i = 0; i < palette.size() && i < 256; ++i)
-      stored[static_cast<std::size_t>(i)] = Picture::kOpaque | static_cast<std::uint32_t>(qRed(palette[i])) |
-                                            static_cast<std::uint32_t>(qGreen(palette[i])) << 8 |
-                                            static_cast<std::uint32_t>(qBlue(palette[i])) << 16;
-    for (int y = 0; y < image.height(); ++y) {
-      const uchar* in = image.constScanLine(y);
-      std::uint32_t* out = sheet.Row(y);
-      for (int x = 0; x < image.width(); ++x) out[x] = stored[in[x]];
-    }
-    return sheet;
+TileSheet LoadTileSheet() {
+  // Stored uncompressed, the sheet is read in place from the program's own image, which
+  // outlives every window.
+  const QResource resource(QStringLiteral(":/assets/tilesheet.bmp"));
+  if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
+    const std::span<const std::uint8_t> bytes(resource.data(), static_cast<std::size_t>(resource.size()));
+    if (std::optional<TileSheet> sheet = TileSheet::Open(bytes)) return std::move(*sheet);
   }
-  image.convertTo(QImage::Format_RGBX8888);
-  for (int y = 0; y < image.height(); ++y)
-    std::memcpy(sheet.Row(y), image.constScanLine(y), static_cast<std::size_t>(sheet.BytesPerLine()));
-  return sheet;
+  // Only a damaged build gets here; the drawing rule gives the same pixels.
+  qWarning("The tile sheet inside the program cannot be read; drawing it instead.");
+  return TileSheet::Drawn();
 }
 
 // --- components -------------------------------------------------------------------------
@@ -88,9 +78,9 @@ TImage::TImage(QWidget* parent, const char* name, QRect geometry) : QWidget(pare
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void TImage::CopyRect(const Picture& source, int left, int top) {
+void TImage::CopyRect(const TileSheet& source, int left, int top) {
   if (picture_.Width() == 0) picture_ = Picture(width(), height());
-  picture_.CopyFrom(source, left, top);
+  source.CopyTo(picture_, left, top);
   update();
 }
 
@@ -103,6 +93,9 @@ void TImage::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   painter.drawImage(QPoint(0, 0), view_);
 }
+
+TSheetImage::TSheetImage(QWidget* parent, const char* name, QRect geometry, TileSheet sheet)
+    : TImage(parent, name, geometry), sheet_(std::move(sheet)) {}
 
 TRadio::TRadio(QWidget* parent, const char* name, QRect geometry, const QString& caption)
     : QRadioButton(caption, parent) {
@@ -155,9 +148,9 @@ Tmemory::Tmemory() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt:
   L1->setAttribute(Qt::WA_TransparentForMouseEvents);
   P1 = new TPanel(P8, "P1", {528, 160, 8, 301}, kRed);
   P7 = new TPanel(P8, "P7", {0, 604, kClientWidth, 116}, 0xF0F0F0);
-  I[25] = new TImage(P7, "I25", {208, 32, 105, 105});
+  sheetImage_ = new TSheetImage(P7, "I25", {208, 32, 105, 105}, LoadTileSheet());
+  I[25] = sheetImage_;
   I[25]->hide();
-  I[25]->picture() = LoadTileSheet();
   L2 = new QLabel(QString::fromUtf8(kTaskText), P7);
   L2->setObjectName(QStringLiteral("L2"));
   L2->move(48, 16);
@@ -232,7 +225,7 @@ void Tmemory::FormActivate(QObject*) {
     Tiles[n] = static_cast<TImage*>(FindComponent(QStringLiteral("i%1").arg(n)));
     Tiles[n]->resize(kTileSize, kTileSize);
   }
-  const Picture& sheet = I[25]->picture();
+  const TileSheet& sheet = sheetImage_->sheet();
   for (int i = 0; i < kSheetColumns; ++i)
     for (int j = 0; j < kTileCount / kSheetColumns; ++j) {
       TImage* tile = Tiles[j * kSheetColumns + i + 1];
@@ -454,6 +447,12 @@ void Tmemory::I1U(TImage*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
   if (!placed) PlaceIfOnFreeCell(Selected);  // a tile resting exactly on a free cell counts
   Selected = 0;
   Evaluate();
+}
+
+QIcon MainIcon() {
+  const QImage image(reinterpret_cast<const uchar*>(kMainIconPixels), kMainIconSize, kMainIconSize,
+                     kMainIconSize * 4, QImage::Format_ARGB32);
+  return QIcon(QPixmap::fromImage(image));
 }
 
 QString ProgramTitle(const QString& startedAs) {

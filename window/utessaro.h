@@ -1,6 +1,7 @@
 #pragma once
 // The game window: its components, its event handlers and the whole state of play.
 
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 
 #include "board.h"
 #include "picture.h"
+#include "tileset.h"
 
 class QMouseEvent;
 
@@ -38,9 +40,9 @@ class TImage : public QWidget {
   TImage(QWidget* parent, const char* name, QRect geometry);
   tessaro::Picture& picture() { return picture_; }
   const tessaro::Picture& picture() const { return picture_; }
-  // Copies the source rectangle at (left, top) onto the whole picture; a missing picture
+  // Copies the sheet's rectangle at (left, top) onto the whole picture; a missing picture
   // is first created white at the image's size.
-  void CopyRect(const tessaro::Picture& source, int left, int top);
+  void CopyRect(const tessaro::TileSheet& source, int left, int top);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -48,6 +50,16 @@ class TImage : public QWidget {
  private:
   tessaro::Picture picture_;
   QImage view_;  // the picture's pixels as Qt sees them, rebuilt when the buffer moves
+};
+
+// The hidden image that carries the tile sheet.
+class TSheetImage : public TImage {
+ public:
+  TSheetImage(QWidget* parent, const char* name, QRect geometry, tessaro::TileSheet sheet);
+  const tessaro::TileSheet& sheet() const { return sheet_; }
+
+ private:
+  tessaro::TileSheet sheet_;
 };
 
 // A radio button that reports a choice only when it becomes checked, is reached by Tab only
@@ -132,10 +144,14 @@ class Tmemory : public QWidget {
   bool firstShown_ = false;
   std::array<QSize, 41> errorLabelSizes_;  // L1's size for each count 0..40, invalid until first shown
   TImage* opaqueTile_ = nullptr;           // the tile last taken in hand, the only one marked opaque
+  TSheetImage* sheetImage_ = nullptr;      // I[25]
 };
 
-// The tile sheet the program carries, decoded by Qt's BMP reader into a model picture.
-tessaro::Picture LoadTileSheet();
+// The tile sheet the program carries.
+tessaro::TileSheet LoadTileSheet();
+
+// The program's icon MAINICON, for the window and the program.
+QIcon MainIcon();
 
 // The program-wide reference to the one window.
 extern Tmemory* memory;

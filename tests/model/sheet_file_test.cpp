@@ -1,9 +1,13 @@
-// The committed tile sheet, read back by a decoder of its own rather than by the writer.
+// The committed tile sheet, read back by a decoder of its own rather than by the writer, and
+// the game's own reader of such files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "tileset.h"
@@ -72,6 +76,111 @@ TEST_F(SheetFile, EveryTileCutFromItIsTheDrawingRule) {
     CutTile(sheet, tile, cut);
     EXPECT_EQ(cut, DrawTile(kTiles[tile - 1])) << "tile " << tile;
   }
+}
+
+// Every pixel of the sheet as the game opens it, against the drawing rule.
+void ExpectDrawnSheet(const TileSheet& sheet) {
+  const Picture drawn = DrawSheet();
+  ASSERT_EQ(sheet.Width(), drawn.Width());
+  ASSERT_EQ(sheet.Height(), drawn.Height());
+  int wrong = 0;
+  for (int y = 0; y < drawn.Height(); ++y)
+    for (int x = 0; x < drawn.Width(); ++x) wrong += sheet.Pixel(x, y) != drawn.Pixel(x, y);
+  EXPECT_EQ(wrong, 0);
+  for (int tile = 1; tile <= kTileCount; ++tile) {
+    Picture cut(kTileSize, kTileSize);
+    CutTile(sheet, tile, cut);
+    EXPECT_EQ(cut, DrawTile(kTiles[tile - 1])) << "tile " << tile;
+  }
+}
+
+TEST_F(SheetFile, OpensAsTheDrawnSheet) {
+  const std::optional<TileSheet> sheet = TileSheet::Open(bytes);
+  ASSERT_TRUE(sheet.has_value());
+  ExpectDrawnSheet(*sheet);
+}
+
+TEST(SheetReader, DrawnHoldsItsOwnBytesWhenMoved) {
+  std::optional<TileSheet> moved;
+  moved.emplace(TileSheet::Drawn());
+  TileSheet sheet = std::move(*moved);
+  moved.reset();
+  ExpectDrawnSheet(sheet);
+}
+
+// A small picture with an odd width, so that rows end in half a byte and rectangles can start
+// in one.
+Picture Sample() {
+  Picture p(5, 3);
+  const EdgeColor colours[] = {kYellow, kRed, kLightBlue, kWhite, kLineColor};
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) p.SetPixel(x, y, colours[(x + 2 * y) % 5]);
+  return p;
+}
+
+void Put(std::vector<std::uint8_t>& b, std::size_t at, int size, std::uint32_t value) {
+  for (int i = 0; i < size; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// Every rectangle of the sample, copied out of the opened file, against the same from the picture.
+void ExpectSample(const std::vector<std::uint8_t>& file) {
+  const std::optional<TileSheet> sheet = TileSheet::Open(file);
+  ASSERT_TRUE(sheet.has_value());
+  const Picture sample = Sample();
+  for (int w = 1; w <= 5; ++w)
+    for (int h = 1; h <= 3; ++h)
+      for (int left = 0; left + w <= 5; ++left)
+        for (int top = 0; top + h <= 3; ++top) {
+          Picture fromFile(w, h), fromPicture(w, h);
+          sheet->CopyTo(fromFile, left, top);
+          fromPicture.CopyFrom(sample, left, top);
+          EXPECT_EQ(fromFile, fromPicture) << w << " x " << h << " at " << left << ", " << top;
+        }
+}
+
+TEST(SheetReader, ReadsBothRowOrders) {
+  std::vector<std::uint8_t> b = EncodeSheetBmp(Sample());
+  ExpectSample(b);
+  // Top-down: negative height, rows in reading order (4 bytes each here).
+  Put(b, 22, 4, static_cast<std::uint32_t>(-3));
+  std::swap_ranges(b.begin() + 118, b.begin() + 122, b.begin() + 126);
+  ExpectSample(b);
+}
+
+TEST(SheetReader, RefusesOtherAndDamagedFiles) {
+  struct Case {
+    const char* what;
+    std::size_t at;
+    int size;
+    std::uint32_t value;
+  };
+  const Case cases[] = {
+      {"magic", 0, 2, 0x4D43},
+      {"pixel offset past the end", 10, 4, 200},
+      {"pixel offset inside the palette", 10, 4, 100},
+      {"short information header", 14, 4, 12},
+      {"huge information header", 14, 4, 0xFFFFFFF0},
+      {"zero width", 18, 4, 0},
+      {"negative width", 18, 4, static_cast<std::uint32_t>(-5)},
+      {"zero height", 22, 4, 0},
+      {"taller than the data", 22, 4, 4},
+      {"most negative height", 22, 4, 0x80000000},
+      {"two planes", 26, 2, 2},
+      {"8 bits a pixel", 28, 2, 8},
+      {"run-length compressed", 30, 4, 2},
+      {"more than 16 colours", 46, 4, 17},
+      {"pixels beyond the palette used", 46, 4, 4},  // the sample uses entry 4
+      {"last, lone pixel beyond it", 120, 1, 0x50},  // entry 5 (black), alone in the last byte of a row
+  };
+  const std::vector<std::uint8_t> good = EncodeSheetBmp(Sample());
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> b = good;
+    Put(b, c.at, c.size, c.value);
+    if (c.at == 120) Put(b, 46, 4, 5);  // the five drawing colours only
+    EXPECT_FALSE(TileSheet::Open(b).has_value()) << c.what;
+  }
+  for (std::size_t size : {std::size_t{0}, std::size_t{2}, std::size_t{53}, good.size() - 1})
+    EXPECT_FALSE(TileSheet::Open(std::span(good.data(), size)).has_value()) << "cut to " << size << " bytes";
 }
 
 }  // namespace

@@ -161,11 +161,15 @@ class StartupTest : public QObject {
     QCOMPARE(game::TilePos(*g, 5), game::CellPlace(2, 2));
   }
 
-  void iconTravelsInsideTheProgram() {
-    const QImage icon(QStringLiteral(":/assets/tessaro-64.png"));
-    QCOMPARE(icon.size(), QSize(64, 64));
-    QCOMPARE(icon.format(), QImage::Format_Indexed8);
-    QVERIFY(icon.hasAlphaChannel());
+  void iconIsTheAssetPixelForPixel() {
+    const QImage asset(QStringLiteral(TESSARO_ICON_PNG));
+    QCOMPARE(asset.size(), QSize(64, 64));
+    QCOMPARE(asset.format(), QImage::Format_Indexed8);
+    QVERIFY(asset.hasAlphaChannel());
+    // Compared premultiplied, as any pixmap holds it.
+    const QImage carried = MainIcon().pixmap(64, 64).toImage();
+    QCOMPARE(carried.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             asset.convertToFormat(QImage::Format_ARGB32_Premultiplied));
   }
 
   void programTitleComesFromTheFileName_data() {
