@@ -13,7 +13,7 @@ cd "$(dirname "$0")"
 packages=(
   cmake make g++ pkgconf binutils
   libgtest-dev libbenchmark-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libfontconfig-dev
   fonts-dejavu-core
   dpkg-dev file desktop-file-utils appstream lintian
   xvfb openbox xdotool imagemagick x11-utils python3
@@ -74,6 +74,8 @@ case "${1:-}" in
     build/bench/bench/solver_bench "${repeat[@]}"
     build/bench/bench/window_bench "${repeat[@]}"
     build/bench/bench/startup_bench
+    # Start-up again with real windows, on a private X server.
+    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" build/bench/bench/startup_bench
     ;;
   *)
     echo "usage: $0 play|test|deb|bench" >&2
