@@ -89,13 +89,18 @@ class EventTimes {
 
 // --- the tile sheet -------------------------------------------------------------------------
 
-void BM_DecodeSheetBmp(benchmark::State& state) {
+// The floor of cutting: copying the 24 finished pictures' bytes.
+void BM_CopyTilePictures(benchmark::State& state) {
+  std::array<Picture, kTileCount> from, to;
+  for (int n = 1; n <= kTileCount; ++n) from[n - 1] = DrawTile(kTiles[n - 1]);
+  to.fill(Picture(kTileSize, kTileSize));
   for (auto _ : state) {
-    QImage image(QStringLiteral(":/assets/tilesheet.bmp"), "BMP");
-    benchmark::DoNotOptimize(image.constBits());
+    for (int n = 0; n < kTileCount; ++n) to[n].CopyFrom(from[n], 0, 0);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_DecodeSheetBmp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyTilePictures)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadSheetAndCutTiles(benchmark::State& state) {
   std::array<Picture, kTileCount> tiles;
@@ -348,7 +353,7 @@ int main(int argc, char** argv) {
   };
   std::printf("\nWindow figures (real mouse events through the window's QWindow, offscreen):\n");
   bench::PrintBudget("decode the sheet and cut 24 tiles", us("BM_LoadSheetAndCutTiles"), "us",
-                     us("BM_DecodeSheetBmp"), "Qt's BMP decode alone", 2000, "<= 2000 us");
+                     us("BM_CopyTilePictures"), "copying the 24 pictures", 2000, "<= 2000 us");
   std::printf("  (an event's time is the median over single events; the mean is in the table above)\n");
   bench::PrintBudget("drop: release, I1U, evaluate, relabel", counter("BM_DropPath", "median_us"), "us",
                      counter("BM_ReleaseOnBackground", "median_us"), "release on the background", 20, "<= 20 us");
