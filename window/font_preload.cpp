@@ -2,7 +2,15 @@
 
 #include <fontconfig/fontconfig.h>
 
-FontPreload::FontPreload() : thread_([] { FcInit(); }) {}
+#include <system_error>
+
+FontPreload::FontPreload() {
+  try {
+    thread_ = std::thread([] { FcInit(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: Qt loads the configuration itself when it first needs it.
+  }
+}
 
 FontPreload::~FontPreload() { Wait(); }
 
