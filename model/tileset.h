@@ -54,7 +54,7 @@ inline constexpr std::size_t kSheetBmpSize = 77878;
 
 // The sheet in the form the game carries it: a 4-bit uncompressed BMP, read in place. Its
 // pixels are looked up from the file's bytes whenever a tile is cut, so holding it costs no
-// memory beyond the file.
+// memory beyond the file and two small lookup tables.
 class TileSheet {
  public:
   // Opens a 4-bit uncompressed BMP, rows bottom-up or top-down, each palette entry taken as
@@ -64,7 +64,7 @@ class TileSheet {
   // The sheet drawn by the rule, holding its own bytes.
   static TileSheet Drawn();
 
-  TileSheet(TileSheet&&) = default;  // a moved vector keeps its buffer, so bytes_ stays valid
+  TileSheet(TileSheet&&) = default;  // a moved vector keeps its buffer, so pixels_ stays valid
   TileSheet& operator=(TileSheet&&) = default;
   TileSheet(const TileSheet&) = delete;
   TileSheet& operator=(const TileSheet&) = delete;
