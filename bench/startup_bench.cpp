@@ -26,11 +26,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "font_preload.h"
 #include "tileset.h"
 #include "utessaro.h"
 
@@ -121,9 +119,6 @@ class Watcher : public QObject {
 // ("bare"), or that window with one line in the game's font ("text"): the share of any
 // window that shows text, which the bare one does not pay.
 int RunWindow(int argc, char** argv, const std::string& kind, int reportFd, int controlFd) {
-  // The game starts as the program does; the others leave the fonts to Qt.
-  std::optional<FontPreload> fonts;
-  if (kind == "game") fonts.emplace();
   QApplication app(argc, argv);
   Watcher watcher(reportFd, controlFd);
   app.installEventFilter(&watcher);
@@ -131,7 +126,6 @@ int RunWindow(int argc, char** argv, const std::string& kind, int reportFd, int 
   if (kind == "game") {
     QApplication::setApplicationName(ProgramTitle(QString::fromLocal8Bit(argv[0])));
     QApplication::setWindowIcon(MainIcon());
-    fonts->Wait();
     auto form = std::make_unique<Tmemory>();
     memory = form.get();
     window = std::move(form);

@@ -1,6 +1,7 @@
 #include "tileset.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 #include <iterator>
@@ -155,6 +156,7 @@ std::optional<TileSheet> TileSheet::Open(std::span<const std::uint8_t> bytes) {
     sheet.stored_[i] = Picture::kOpaque | bytes[at + 2] | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
                        static_cast<std::uint32_t>(bytes[at]) << 16;
   }
+  static_assert(std::endian::native == std::endian::little, "a pair is copied as one 64-bit word, left pixel first");
   std::array<bool, 256> usable{};
   for (std::uint32_t b = 0; b < 256; ++b) {
     sheet.pairs_[b] = sheet.stored_[b >> 4] | static_cast<std::uint64_t>(sheet.stored_[b & 0x0F]) << 32;

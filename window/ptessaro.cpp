@@ -2,15 +2,12 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "font_preload.h"
 #include "utessaro.h"
 
 int main(int argc, char** argv) {
-  FontPreload fonts;
   QApplication app(argc, argv);
   QApplication::setApplicationName(ProgramTitle(QString::fromLocal8Bit(argv[0])));
   QApplication::setWindowIcon(MainIcon());
-  fonts.Wait();
   Tmemory form;
   memory = &form;
   form.show();

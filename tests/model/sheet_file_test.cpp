@@ -147,6 +147,21 @@ TEST(SheetReader, ReadsBothRowOrders) {
   ExpectSample(b);
 }
 
+TEST(SheetReader, ReadsALongerHeaderAndLooksPastRowPadding) {
+  // A 124-byte information header, as newer writers use, with the palette after it.
+  std::vector<std::uint8_t> b = EncodeSheetBmp(Sample());
+  b.insert(b.begin() + 54, 124 - 40, 0);
+  Put(b, 14, 4, 124);
+  Put(b, 10, 4, 118 + 124 - 40);
+  ExpectSample(b);
+  // Padding after a row's last pixel is not a pixel, whatever it holds.
+  b = EncodeSheetBmp(Sample());
+  Put(b, 46, 4, 5);
+  b[118 + 3] = 0xFF;
+  b[118 + 2] |= 0x0F;
+  ExpectSample(b);
+}
+
 TEST(SheetReader, RefusesOtherAndDamagedFiles) {
   struct Case {
     const char* what;

@@ -1,5 +1,8 @@
 // The window as it comes up: components, texts, colours, the first game, keyboard use.
+#include <QResource>
 #include <QtTest>
+
+#include <span>
 
 #include "game_fixture.h"
 
@@ -159,6 +162,15 @@ class StartupTest : public QObject {
     g->showNormal();
     QCOMPARE(g->board.TileAt(2, 2), 5);
     QCOMPARE(game::TilePos(*g, 5), game::CellPlace(2, 2));
+  }
+
+  void sheetIsReadInPlaceFromTheProgram() {
+    // Were it compressed or unreadable, the game would quietly draw the sheet instead.
+    const QResource resource(QStringLiteral(":/assets/tilesheet.bmp"));
+    QVERIFY(resource.isValid());
+    QCOMPARE(resource.compressionAlgorithm(), QResource::NoCompression);
+    QCOMPARE(static_cast<std::size_t>(resource.size()), kSheetBmpSize);
+    QVERIFY(TileSheet::Open(std::span(resource.data(), static_cast<std::size_t>(resource.size()))).has_value());
   }
 
   void iconIsTheAssetPixelForPixel() {
