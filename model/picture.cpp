@@ -6,10 +6,6 @@
 
 namespace tessaro {
 
-namespace {
-constexpr std::uint32_t Stored(EdgeColor color) { return Picture::kOpaque | static_cast<std::uint32_t>(color); }
-}  // namespace
-
 Picture::Picture(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, Stored(kWhite)) {
   assert(width >= 0 && height >= 0);

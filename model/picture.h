@@ -21,6 +21,8 @@ inline constexpr int kTileSize = 76;  // a tile picture is 76 x 76 pixels
 class Picture {
  public:
   static constexpr std::uint32_t kOpaque = 0xFF000000u;
+  // A colour as a pixel is stored.
+  static constexpr std::uint32_t Stored(EdgeColor color) { return kOpaque | static_cast<std::uint32_t>(color); }
 
   Picture() = default;
   // A white picture of the given size.

@@ -61,6 +61,14 @@ void CutTile(const Picture& sheet, int tile, Picture& picture) {
 
 namespace {
 
+// The 4-bit BMP layout the sheet is written in and read back from.
+constexpr std::uint32_t kFileHeaderSize = 14;
+constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::uint32_t kPaletteSize = 16;
+
+// Bytes a row of pixels takes, padded to whole 32-bit words.
+constexpr std::uint64_t RowStride(std::uint64_t width) { return (width * 4 + 31) / 32 * 4; }
+
 void PutLE(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
@@ -74,10 +82,10 @@ std::uint8_t PaletteIndex(EdgeColor color) {
 }  // namespace
 
 std::vector<std::uint8_t> EncodeSheetBmp(const Picture& sheet) {
-  constexpr std::uint32_t kPixelOffset = 14 + 40 + 16 * 4;
+  constexpr std::uint32_t kPixelOffset = kFileHeaderSize + kInfoHeaderSize + kPaletteSize * 4;
   const int width = sheet.Width();
   const int height = sheet.Height();
-  const std::uint32_t stride = ((static_cast<std::uint32_t>(width) * 4 + 31) / 32) * 4;
+  const auto stride = static_cast<std::uint32_t>(RowStride(static_cast<std::uint64_t>(width)));
   const std::uint32_t imageSize = stride * static_cast<std::uint32_t>(height);
 
   std::vector<std::uint8_t> out;
@@ -89,7 +97,7 @@ std::vector<std::uint8_t> EncodeSheetBmp(const Picture& sheet) {
   PutLE(out, 0, 4);  // reserved
   PutLE(out, kPixelOffset, 4);
   // Information header: bottom-up rows, 1 plane, 4 bits, no compression, 2835 px/m.
-  PutLE(out, 40, 4);
+  PutLE(out, kInfoHeaderSize, 4);
   PutLE(out, static_cast<std::uint32_t>(width), 4);
   PutLE(out, static_cast<std::uint32_t>(height), 4);
   PutLE(out, 1, 2);
@@ -98,10 +106,10 @@ std::vector<std::uint8_t> EncodeSheetBmp(const Picture& sheet) {
   PutLE(out, imageSize, 4);
   PutLE(out, 2835, 4);
   PutLE(out, 2835, 4);
-  PutLE(out, 16, 4);
-  PutLE(out, 16, 4);
+  PutLE(out, kPaletteSize, 4);
+  PutLE(out, kPaletteSize, 4);
   // Palette entries as blue, green, red, 0; the unused ones black.
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < static_cast<int>(kPaletteSize); ++i) {
     const EdgeColor c = i < static_cast<int>(kSheetPalette.size()) ? kSheetPalette[i] : 0;
     out.push_back(static_cast<std::uint8_t>(BlueOf(c)));
     out.push_back(static_cast<std::uint8_t>(GreenOf(c)));
@@ -122,10 +130,8 @@ std::vector<std::uint8_t> EncodeSheetBmp(const Picture& sheet) {
 }
 
 std::optional<TileSheet> TileSheet::Open(std::span<const std::uint8_t> bytes) {
-  constexpr std::size_t kFileHeader = 14;
-  constexpr std::size_t kInfoHeader = 40;
   constexpr std::int64_t kMaxSide = 1 << 14;
-  if (bytes.size() < kFileHeader + kInfoHeader || bytes[0] != 'B' || bytes[1] != 'M') return std::nullopt;
+  if (bytes.size() < kFileHeaderSize + kInfoHeaderSize || bytes[0] != 'B' || bytes[1] != 'M') return std::nullopt;
   const auto le = [&bytes](std::size_t at, int size) {
     std::uint32_t v = 0;
     for (int i = size - 1; i >= 0; --i) v = v << 8 | bytes[at + static_cast<std::size_t>(i)];
@@ -135,13 +141,13 @@ std::optional<TileSheet> TileSheet::Open(std::span<const std::uint8_t> bytes) {
   const std::uint64_t infoSize = le(14, 4);
   const std::int64_t width = static_cast<std::int32_t>(le(18, 4));
   const std::int64_t storedHeight = static_cast<std::int32_t>(le(22, 4));
-  if (infoSize < kInfoHeader || le(26, 2) != 1 || le(28, 2) != 4 || le(30, 4) != 0) return std::nullopt;
+  if (infoSize < kInfoHeaderSize || le(26, 2) != 1 || le(28, 2) != 4 || le(30, 4) != 0) return std::nullopt;
   const std::int64_t height = storedHeight < 0 ? -storedHeight : storedHeight;
   if (width <= 0 || width > kMaxSide || height == 0 || height > kMaxSide) return std::nullopt;
-  const std::uint32_t colours = le(46, 4) == 0 ? 16 : le(46, 4);
-  if (colours > 16) return std::nullopt;
-  const std::uint64_t paletteAt = kFileHeader + infoSize;
-  const std::uint64_t stride = (static_cast<std::uint64_t>(width) * 4 + 31) / 32 * 4;
+  const std::uint32_t colours = le(46, 4) == 0 ? kPaletteSize : le(46, 4);
+  if (colours > kPaletteSize) return std::nullopt;
+  const std::uint64_t paletteAt = kFileHeaderSize + infoSize;
+  const std::uint64_t stride = RowStride(static_cast<std::uint64_t>(width));
   const std::uint64_t pixelBytes = stride * static_cast<std::uint64_t>(height);
   if (paletteAt + 4 * colours > pixelOffset || pixelOffset + pixelBytes > bytes.size()) return std::nullopt;
 
@@ -153,8 +159,8 @@ std::optional<TileSheet> TileSheet::Open(std::span<const std::uint8_t> bytes) {
   sheet.height_ = static_cast<int>(height);
   for (std::uint32_t i = 0; i < colours; ++i) {
     const std::size_t at = static_cast<std::size_t>(paletteAt) + 4 * i;
-    sheet.stored_[i] = Picture::kOpaque | bytes[at + 2] | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-                       static_cast<std::uint32_t>(bytes[at]) << 16;
+    // Entries are blue, green, red, 0.
+    sheet.stored_[i] = Picture::Stored(bytes[at + 2] | bytes[at + 1] << 8 | bytes[at] << 16);
   }
   static_assert(std::endian::native == std::endian::little, "a pair is copied as one 64-bit word, left pixel first");
   std::array<bool, 256> usable{};

@@ -26,6 +26,14 @@ std::uint32_t LE(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) 
   return v;
 }
 
+// A header field: where it lies, its size in bytes and a value for it.
+struct Field {
+  const char* name;
+  std::size_t at;
+  int size;
+  std::uint32_t value;
+};
+
 class SheetFile : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -40,12 +48,6 @@ TEST_F(SheetFile, IsByteForByteWhatTheWriterProduces) {
 }
 
 TEST_F(SheetFile, HeaderFields) {
-  struct Field {
-    const char* name;
-    std::size_t at;
-    int size;
-    std::uint32_t value;
-  };
   const Field fields[] = {
       {"magic", 0, 2, 0x4D42},   {"file size", 2, 4, 77878}, {"pixel offset", 10, 4, 118},
       {"info size", 14, 4, 40},  {"width", 18, 4, 317},      {"height (bottom-up)", 22, 4, 486},
@@ -163,13 +165,7 @@ TEST(SheetReader, ReadsALongerHeaderAndLooksPastRowPadding) {
 }
 
 TEST(SheetReader, RefusesOtherAndDamagedFiles) {
-  struct Case {
-    const char* what;
-    std::size_t at;
-    int size;
-    std::uint32_t value;
-  };
-  const Case cases[] = {
+  const Field damage[] = {
       {"magic", 0, 2, 0x4D43},
       {"pixel offset past the end", 10, 4, 200},
       {"pixel offset inside the palette", 10, 4, 100},
@@ -188,11 +184,11 @@ TEST(SheetReader, RefusesOtherAndDamagedFiles) {
       {"last, lone pixel beyond it", 120, 1, 0x50},  // entry 5 (black), alone in the last byte of a row
   };
   const std::vector<std::uint8_t> good = EncodeSheetBmp(Sample());
-  for (const Case& c : cases) {
+  for (const Field& f : damage) {
     std::vector<std::uint8_t> b = good;
-    Put(b, c.at, c.size, c.value);
-    if (c.at == 120) Put(b, 46, 4, 5);  // the five drawing colours only
-    EXPECT_FALSE(TileSheet::Open(b).has_value()) << c.what;
+    Put(b, f.at, f.size, f.value);
+    if (f.at == 120) Put(b, 46, 4, 5);  // the five drawing colours only
+    EXPECT_FALSE(TileSheet::Open(b).has_value()) << f.name;
   }
   for (std::size_t size : {std::size_t{0}, std::size_t{2}, std::size_t{53}, good.size() - 1})
     EXPECT_FALSE(TileSheet::Open(std::span(good.data(), size)).has_value()) << "cut to " << size << " bytes";
