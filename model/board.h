@@ -70,6 +70,8 @@ struct BoardState {
   EdgeColor& EdgeSlot(int column, int row, Edge edge);
   EdgeColor EdgeSlot(int column, int row, Edge edge) const;
   bool IsFull() const;
+
+  friend bool operator==(const BoardState&, const BoardState&) = default;
 };
 
 // "<count> Fehler".
