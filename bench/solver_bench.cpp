@@ -1,12 +1,20 @@
 // How long the solver takes: every solution of each frame, the three frames together, the
-// completion check on boards a player may leave, and reading the tiles off the sheet.
+// completion check on boards a player may leave, and reading the tiles off the sheet; and over a
+// corpus of such boards the hint, the plan to a solution and the count, with the count's memory.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "board.h"
+#include "board_corpus.h"
+#include "hint.h"
 #include "picture.h"
 #include "solver.h"
 #include "tileset.h"
@@ -94,6 +102,76 @@ void BM_CompletionCheck(benchmark::State& state) {
   state.counters["ways"] = static_cast<double>(ways);
 }
 BENCHMARK(BM_CompletionCheck)->DenseRange(0, static_cast<int>(std::size(kBoards)) - 1)->Unit(benchmark::kMillisecond);
+
+const std::vector<fixtures::CorpusBoard>& Corpus() {
+  static const std::vector<fixtures::CorpusBoard> corpus = fixtures::MakeBoardCorpus(TheSolver());
+  return corpus;
+}
+
+// Answers every corpus board once per iteration and reports the worst and the median board, each
+// board by its median answer across iterations; the label names the worst board.
+template <class Answer>
+void AnswerEachBoard(benchmark::State& state, Answer answer) {
+  const std::vector<fixtures::CorpusBoard>& corpus = Corpus();
+  std::vector<std::vector<double>> ms(corpus.size());
+  for (auto _ : state)
+    for (std::size_t i = 0; i < corpus.size(); ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      answer(corpus[i]);
+      ms[i].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+  std::vector<std::pair<double, std::size_t>> boards;
+  for (std::size_t i = 0; i < corpus.size(); ++i) {
+    std::nth_element(ms[i].begin(), ms[i].begin() + ms[i].size() / 2, ms[i].end());
+    boards.push_back({ms[i][ms[i].size() / 2], i});
+  }
+  std::sort(boards.begin(), boards.end());
+  state.counters["worst_ms"] = boards.back().first;
+  state.counters["median_ms"] = boards[boards.size() / 2].first;
+  state.counters["boards"] = static_cast<double>(corpus.size());
+  state.SetLabel(corpus[boards.back().second].name);
+}
+
+// One hint, the take-back search included; the game gives it at a click.
+void BM_HintCorpus(benchmark::State& state) {
+  AnswerEachBoard(state, [](const fixtures::CorpusBoard& b) {
+    benchmark::DoNotOptimize(NextHint(TheSolver(), b.board, b.placedOldestFirst));
+  });
+}
+BENCHMARK(BM_HintCorpus)->Unit(benchmark::kMillisecond);
+
+// The whole way to a solution, as "show the solution" needs it.
+void BM_PlanSolutionCorpus(benchmark::State& state) {
+  AnswerEachBoard(state, [](const fixtures::CorpusBoard& b) {
+    benchmark::DoNotOptimize(PlanSolution(TheSolver(), b.board, b.placedOldestFirst));
+  });
+}
+BENCHMARK(BM_PlanSolutionCorpus)->Unit(benchmark::kMillisecond);
+
+// The count of the remaining solutions, which the game shows after every move.
+void BM_CompleteCorpus(benchmark::State& state) {
+  AnswerEachBoard(state, [](const fixtures::CorpusBoard& b) {
+    benchmark::DoNotOptimize(TheSolver().Complete(b.board).ways);
+  });
+}
+BENCHMARK(BM_CompleteCorpus)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The buffers a thread keeps for counting once it has counted every corpus board: the heap in use
+// before and after, on a thread that has not counted before.
+void BM_CountScratchCorpus(benchmark::State& state) {
+  double kept = 0;
+  for (auto _ : state) {
+    std::thread fresh([&] {
+      const struct mallinfo2 before = mallinfo2();
+      for (const fixtures::CorpusBoard& b : Corpus()) benchmark::DoNotOptimize(TheSolver().Complete(b.board).ways);
+      const struct mallinfo2 after = mallinfo2();
+      kept = static_cast<double>(after.uordblks + after.hblkhd) - static_cast<double>(before.uordblks + before.hblkhd);
+    });
+    fresh.join();
+  }
+  state.counters["scratch_MiB"] = kept / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_CountScratchCorpus)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ReadTilesOffTheSheet(benchmark::State& state) {
   const Picture sheet = DrawSheet();

@@ -112,6 +112,9 @@ Solver::Solver(const Picture& sheet) : orientations_(SampleOrientations(sheet)) 
       listOrientation_[at] = static_cast<std::uint8_t>(o);
       listTileBit_[at] = tileBit_[o];
     }
+  keyTiles_.assign(static_cast<std::size_t>(keys), 0);
+  for (int k = 0; k < keys; ++k)
+    for (std::uint32_t i = listStart_[k]; i < listStart_[k + 1]; ++i) keyTiles_[k] |= listTileBit_[i];
 }
 
 
@@ -323,6 +326,7 @@ class CompletionSearch {
         if (fixed == kNoColour) dead_ = true;
         known += (fixed == kOpen ? solver_.wildcard_ : fixed) * solver_.weight_[side];
       }
+      key_[cell] = known;
       // A cell that no free tile fits, whatever its empty neighbours get, settles a dead end at once.
       if (!dead_ && !AnyFree(known, used_)) dead_ = true;
     }
@@ -337,6 +341,21 @@ class CompletionSearch {
     if (budget_ >= 0) return ways;
     first = {};
     return CountSplit(split, first);
+  }
+
+  enum class Found { Yes, No, GaveUp };
+
+  // Fills the empty cells one at a time, lead first if it is one of them and then always the cell
+  // that the fewest free tiles fit, each cell's candidates by tile and then turns, and stops at
+  // the first completion, which it writes into found. Gives up after budget steps.
+  Found Find(int lead, long budget, Layout& found) {
+    if (dead_) return Found::No;
+    std::uint32_t unfilled = 0;
+    for (int d = 0; d < empty_; ++d) unfilled |= 1u << cells_[d];
+    if (lead < 0 || lead >= kCells || (unfilled >> lead & 1) == 0) lead = -1;
+    budget_ = budget;
+    if (FindFrom(unfilled, used_, lead, found)) return Found::Yes;
+    return budget_ < 0 ? Found::GaveUp : Found::No;
   }
 
   std::uint64_t Visit(const std::function<bool(const Layout&)>& visit) {
@@ -430,6 +449,53 @@ class CompletionSearch {
       if (step + 1 == stretch.steps ? !leaf(used | bit) : !Walk(stretch, step + 1, used | bit, leaf)) return false;
     }
     return true;
+  }
+
+  // Find from the given unfilled cells on; cell is the one to fill next, or -1 to choose it.
+  bool FindFrom(std::uint32_t unfilled, std::uint32_t used, int cell, Layout& found) {
+    if (unfilled == 0) return true;
+    if (--budget_ < 0) return false;
+    if (cell < 0) {
+      int fewest = INT_MAX;
+      for (std::uint32_t m = unfilled; m != 0; m &= m - 1) {
+        const int c = std::countr_zero(m);
+        const int fitting = std::popcount(solver_.keyTiles_[key_[c]] & ~used);
+        if (fitting < fewest) {
+          fewest = fitting;
+          cell = c;
+        }
+      }
+      if (fewest == 0) return false;
+    }
+    unfilled &= ~(1u << cell);
+    const int key = key_[cell];
+    const std::uint32_t end = solver_.listStart_[key + 1];
+    for (std::uint32_t i = solver_.listStart_[key]; i < end; ++i) {
+      const std::uint32_t bit = solver_.listTileBit_[i];
+      if (bit & used) continue;
+      const std::uint8_t orientation = solver_.listOrientation_[i];
+      Show(cell, orientation, unfilled, 1);
+      const bool done = FindFrom(unfilled, used | bit, -1, found);
+      Show(cell, orientation, unfilled, -1);
+      if (done) {
+        found[cell] = PlacementOf(orientation);
+        return true;
+      }
+      if (budget_ < 0) return false;
+    }
+    return false;
+  }
+
+  // Shows the sides of the orientation in cell to the neighbours still unfilled (sign 1), so that
+  // their keys ask for them, or takes them back (sign -1).
+  void Show(int cell, std::uint8_t orientation, std::uint32_t unfilled, int sign) {
+    for (int side = 0; side < kSides; ++side) {
+      if (fixed_[cell][side] != kOpen) continue;
+      const int neighbour = Neighbour(cell, side);
+      if ((unfilled >> neighbour & 1) == 0) continue;
+      const int shown = solver_.sideIndex_[orientation][side] - solver_.wildcard_;
+      key_[neighbour] += sign * shown * solver_.weight_[kOpposite[side]];
+    }
   }
 
   // Counts one completion at a time, but gives up after budget steps and leaves budget_ below 0.
@@ -602,6 +668,7 @@ class CompletionSearch {
   std::array<int, kCells> cells_{};    // the empty cells in search order
   std::array<int, kCells> depthOf_{};  // each empty cell's place in cells_; kCells for a placed one
   std::array<std::array<int, kSides>, kCells> fixed_{};  // colour index each side of an empty cell faces, or kOpen
+  std::array<int, kCells> key_{};  // per empty cell: its key, counting the cells Find has filled
   std::uint32_t used_ = 0;                               // tiles on the board
   bool dead_ = false;
   long budget_ = 0;                            // steps left to a plain count
@@ -617,6 +684,27 @@ Completion Solver::Complete(const BoardState& board, const CellOrder& order) con
   CompletionSearch search(*this, board, order);
   result.ways = search.Count(result.first);
   return result;
+}
+
+std::optional<Layout> Solver::FindCompletion(const BoardState& board, int lead, long steps) const {
+  if (board.CountErrors() > 0) return std::nullopt;
+  // The count's first completion in an order that starts with lead gives lead the same placement.
+  CellOrder order = kReadingOrder;
+  if (lead >= 0 && lead < kCells) {
+    const auto at = std::find(order.begin(), order.end(), lead);
+    std::rotate(order.begin(), at, at + 1);
+  }
+  CompletionSearch search(*this, board, order);
+  Layout found{};
+  switch (search.Find(lead, steps, found)) {
+    case CompletionSearch::Found::Yes: return found;
+    case CompletionSearch::Found::No: return std::nullopt;
+    case CompletionSearch::Found::GaveUp: break;
+  }
+  // A search that has run this long may run far longer, its time having a long tail; the count's has none.
+  const Completion counted = Complete(board, order);
+  if (!counted.Completable()) return std::nullopt;
+  return counted.first;
 }
 
 std::uint64_t Solver::Enumerate(const BoardState& board, const std::function<bool(const Layout&)>& visit) const {

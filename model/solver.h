@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "board.h"
@@ -94,6 +95,18 @@ class Solver {
   // call from several threads at once.
   Completion Solve(const Frame& frame) const { return Complete(FramedBoard(frame)); }
 
+  // Some completion of the board (the tiles it adds, as in Completion::first), or nothing if there
+  // is none. A search that stops at the first completion it finds tries up to steps placements,
+  // so a board with many completions takes far less than Complete; if that search has not
+  // settled the board, Complete does. Given lead (a BoardState::CellIndex of an empty cell), the
+  // completion gives that cell the first placement, by tile and then turns, that any completion
+  // gives it: what Complete(board, order).first puts there for every order that starts with lead.
+  // The same arguments always give the same completion.
+  std::optional<Layout> FindCompletion(const BoardState& board, int lead = kNoCell, long steps = kFindSteps) const;
+  static constexpr int kNoCell = -1;
+  // Ample: of thousands of random boards none needed more than about 9,000; this many take a few ms.
+  static constexpr long kFindSteps = 1 << 16;
+
   // Calls visit with each completion (the tiles it adds; placed cells hold tile 0) until visit
   // returns false, and returns how many it visited. The order is that of comparing completions
   // cell by cell in the search order, each cell by tile number and then turns.
@@ -118,6 +131,7 @@ class Solver {
   std::vector<std::uint32_t> listStart_;
   std::vector<std::uint8_t> listOrientation_;
   std::vector<std::uint32_t> listTileBit_;  // the same runs, each entry's tile bit
+  std::vector<std::uint32_t> keyTiles_;     // per key: the bits of the tiles in its run
 };
 
 }  // namespace tessaro
