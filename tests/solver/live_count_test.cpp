@@ -1,0 +1,101 @@
+// The live count: counted on its own thread as Solver::Complete counts, newest board first.
+#include "live_count.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "../board_corpus.h"
+
+namespace tessaro {
+namespace {
+
+const Solver& TheSolver() {
+  static const Solver solver;
+  return solver;
+}
+
+// What the counting thread reported, for the test's thread to wait on.
+class Reports {
+ public:
+  CompletionCounter::Report Sink() {
+    return [this](std::uint64_t ticket, std::uint64_t ways) {
+      const std::lock_guard lock(mutex_);
+      got_.emplace_back(ticket, ways);
+      arrived_.notify_all();
+    };
+  }
+  // Waits until the ticket is reported; the reports in the order they came.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> Until(std::uint64_t ticket) {
+    std::unique_lock lock(mutex_);
+    arrived_.wait_for(lock, std::chrono::seconds(60), [&] { return !got_.empty() && got_.back().first == ticket; });
+    return got_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> got_;
+};
+
+TEST(CompletionCounter, CountsWhatCompleteCountsForEveryCorpusBoard) {
+  const std::vector<fixtures::CorpusBoard> corpus = fixtures::MakeBoardCorpus(TheSolver(), 3);
+  Reports reports;
+  CompletionCounter counter(TheSolver(), reports.Sink());
+  std::map<std::uint64_t, std::uint64_t> want;
+  for (std::uint64_t ticket = 1; ticket <= corpus.size(); ++ticket) {
+    const fixtures::CorpusBoard& b = corpus[ticket - 1];
+    want[ticket] = TheSolver().Complete(b.board).ways;
+    counter.Count(b.board, ticket);
+    // One at a time, so that every board is counted and none is passed over.
+    const auto got = reports.Until(ticket);
+    ASSERT_EQ(got.back().second, want[ticket]) << b.name;
+  }
+}
+
+TEST(CompletionCounter, ABoardGivenDuringACountReplacesTheOnesStillWaiting) {
+  Reports reports;
+  CompletionCounter counter(TheSolver(), reports.Sink());
+  // The empty mixed frame takes longest: the boards after it pile up while it is counted.
+  counter.Count(FramedBoard(kMixedFrame), 1);
+  BoardState red = FramedBoard(kRedFrame);
+  for (std::uint64_t ticket = 2; ticket <= 6; ++ticket) counter.Count(red, ticket);
+  const auto got = reports.Until(6);
+  for (std::size_t i = 1; i < got.size(); ++i) EXPECT_LT(got[i - 1].first, got[i].first) << "never an older board after a newer one";
+  EXPECT_LE(got.size(), 3u) << "boards that waited behind a newer one are not counted";
+  EXPECT_EQ(got.back().second, 8'329'120u);
+}
+
+TEST(CompletionCounter, EndsCleanlyInTheMiddleOfACount) {
+  int reported = 0;
+  {
+    CompletionCounter counter(TheSolver(), [&reported](std::uint64_t, std::uint64_t) { ++reported; });
+    counter.Count(FramedBoard(kMixedFrame), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(reported, 0) << "a count cut short by the end is not reported";
+}
+
+TEST(LiveCountLabel, GroupsThousandsAndNamesTheEnds) {
+  struct Case {
+    std::uint64_t ways;
+    bool solved;
+    const char* label;
+  };
+  const Case cases[] = {{8'329'120, false, "noch 8.329.120 Lösungen"},
+                        {66'004'456, false, "noch 66.004.456 Lösungen"},
+                        {1'000, false, "noch 1.000 Lösungen"},
+                        {999, false, "noch 999 Lösungen"},
+                        {2, false, "noch 2 Lösungen"},
+                        {1, false, "noch 1 Lösung"},
+                        {0, false, "Sackgasse"},
+                        {1, true, "gelöst"}};
+  for (const Case& c : cases) EXPECT_EQ(LiveCountLabel(c.ways, c.solved), c.label) << c.ways;
+}
+
+}  // namespace
+}  // namespace tessaro
