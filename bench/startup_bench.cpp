@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "game_window.h"
 #include "tileset.h"
 #include "utessaro.h"
 
@@ -115,20 +116,26 @@ class Watcher : public QObject {
   std::unique_ptr<QSocketNotifier> notifier_;
 };
 
-// Shows the game window as the program does ("game"), a bare window of the same size
-// ("bare"), or that window with one line in the game's font ("text"): the share of any
-// window that shows text, which the bare one does not pay.
+// Shows the game window as the program does ("game"), the game without its menu bar ("form"),
+// a bare window of the client panel's size ("bare"), or that window with one line in the
+// game's font ("text"): the share of any window that shows text, which the bare one does not pay.
 int RunWindow(int argc, char** argv, const std::string& kind, int reportFd, int controlFd) {
   QApplication app(argc, argv);
   Watcher watcher(reportFd, controlFd);
   app.installEventFilter(&watcher);
   std::unique_ptr<QWidget> window;
-  if (kind == "game") {
+  if (kind == "game" || kind == "form") {
     QApplication::setApplicationName(ProgramTitle(QString::fromLocal8Bit(argv[0])));
     QApplication::setWindowIcon(MainIcon());
-    auto form = std::make_unique<Tmemory>();
-    memory = form.get();
-    window = std::move(form);
+    if (kind == "game") {
+      auto top = std::make_unique<TGameWindow>();
+      memory = top->form();
+      window = std::move(top);
+    } else {
+      auto form = std::make_unique<Tmemory>();
+      memory = form.get();
+      window = std::move(form);
+    }
   } else {
     window = std::make_unique<QWidget>();
     window->setFixedSize(958, 720);
@@ -241,10 +248,10 @@ std::string IdleLine(const char* kind, int seconds) {
 
 int RunParent(int runs, int idleSeconds) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  constexpr std::array<const char*, 3> kKinds = {"game", "bare", "text"};
+  constexpr std::array<const char*, 4> kKinds = {"game", "bare", "text", "form"};
   // One of each first, so that all find the libraries and fonts in the page cache.
   for (const char* kind : kKinds) MeasureStartup(kind);
-  std::array<std::vector<double>, 3> ms, kb;
+  std::array<std::vector<double>, 4> ms, kb;
   for (int i = 0; i < runs; ++i)
     // Turning the order round keeps any drift of the machine out of the ratios.
     for (std::size_t k = 0; k < kKinds.size(); ++k) {
@@ -272,6 +279,9 @@ int RunParent(int runs, int idleSeconds) {
               Median(gameMs), *std::min_element(gameMs.begin(), gameMs.end()),
               *std::max_element(gameMs.begin(), gameMs.end()), Median(gameKb));
   std::printf("  %-26s median %8.2f ms  (min %8.2f, max %8.2f)   peak memory median %8.0f kB\n",
+              "the game without menu bar", Median(ms[3]), *std::min_element(ms[3].begin(), ms[3].end()),
+              *std::max_element(ms[3].begin(), ms[3].end()), Median(kb[3]));
+  std::printf("  %-26s median %8.2f ms  (min %8.2f, max %8.2f)   peak memory median %8.0f kB\n",
               "bare Qt window, 958 x 720", Median(bareMs), *std::min_element(bareMs.begin(), bareMs.end()),
               *std::max_element(bareMs.begin(), bareMs.end()), Median(bareKb));
   std::printf("  %-26s median %8.2f ms  (min %8.2f, max %8.2f)   peak memory median %8.0f kB\n",
@@ -281,8 +291,11 @@ int RunParent(int runs, int idleSeconds) {
               timeRatio <= 1.10 ? "kept" : "MISSED");
   std::printf("  %-44s %10.3fx  budget <= 1.10x  %s\n", "peak memory, ratio of medians", memoryRatio,
               memoryRatio <= 1.10 ? "kept" : "MISSED");
-  std::printf("  %-44s %10.3fx  time, %.3fx memory\n", "beside the window with one label",
-              Median(gameMs) / Median(ms[2]), Median(gameKb) / Median(kb[2]));
+  const double textRatio = Median(gameMs) / Median(ms[2]);
+  std::printf("  %-44s %10.3fx  budget <= 1.10x  %s   (%.3fx memory)\n", "start-up beside the window with one label",
+              textRatio, textRatio <= 1.10 ? "kept" : "MISSED", Median(gameKb) / Median(kb[2]));
+  std::printf("  %-44s %+10.2f ms  %+.0f kB\n", "what the menu bar adds", Median(gameMs) - Median(ms[3]),
+              Median(gameKb) - Median(kb[3]));
   const double sheet = Median(sheetUs);
   std::printf("  %-44s %10.1f us (min %.1f)  budget <= 2000 us  %s\n",
               "decode the sheet and cut 24 tiles, first call", sheet,

@@ -1,7 +1,7 @@
-// The window's paths as a player drives them: real mouse events handed to the window's
-// QWindow on the offscreen platform, so that Qt's own delivery (implicit grab, the client
-// panel's routing) runs in every measurement. Each path stands beside its floor, the same
-// event where it does nothing: that much is Qt's delivery, not the game's work.
+// The window's paths as a player drives them: real mouse and key events handed to the program's
+// window on the offscreen platform, so that Qt's own delivery (implicit grab, the client panel's
+// routing, the menu's shortcuts) runs in every measurement. Each path stands beside its floor,
+// the same event where it does nothing: that much is Qt's delivery, not the game's work.
 
 #include <benchmark/benchmark.h>
 
@@ -19,8 +19,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "worked_solution.h"
 #include "drop_geometry.h"
 #include "figures.h"
+#include "game_window.h"
 #include "tileset.h"
 #include "utessaro.h"
 
@@ -30,12 +32,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-Tmemory* window = nullptr;  // shown before the first benchmark runs
-int stamp = 0;              // event time in ms; presses 600 ms apart never make a double click
+TGameWindow* program = nullptr;  // shown before the first benchmark runs
+Tmemory* window = nullptr;       // its client area
+QPoint panel;                    // the client panel's top-left in the window
+int stamp = 0;                   // event time in ms; presses 600 ms apart never make a double click
 
+// p in client-panel pixels.
 void Send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint p) {
-  QWindow* win = window->windowHandle();
-  qt_handleMouseEvent(win, p, win->mapToGlobal(QPointF(p)), held, button, type, Qt::NoModifier, stamp);
+  QWindow* win = program->windowHandle();
+  const QPoint at = p + panel;
+  qt_handleMouseEvent(win, at, win->mapToGlobal(QPointF(at)), held, button, type, Qt::NoModifier, stamp);
 }
 void Press(Qt::MouseButton button, QPoint p) {
   stamp += 600;
@@ -51,6 +57,10 @@ void Move(QPoint p, Qt::MouseButtons held) {
 }
 // Delivers the update requests the last event posted, which paints and flushes the frame.
 void Repaint() { QCoreApplication::processEvents(); }
+
+// Ctrl+Z or Ctrl+Shift+Z typed into the window, as the menu's shortcuts take them.
+void Undo() { QTest::keyClick(program->windowHandle(), Qt::Key_Z, Qt::ControlModifier); }
+void Redo() { QTest::keyClick(program->windowHandle(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
 
 void NewGame() {
   window->FormActivate(window->D1);
@@ -226,6 +236,93 @@ void BM_RightPressOnBackground(benchmark::State& state) {
 }
 BENCHMARK(BM_RightPressOnBackground)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// --- undo and redo --------------------------------------------------------------------------
+
+double MedianMicro(std::vector<double> seconds) {
+  if (seconds.empty()) return -1;
+  auto middle = seconds.begin() + static_cast<std::ptrdiff_t>(seconds.size() / 2);
+  std::nth_element(seconds.begin(), middle, seconds.end());
+  return Micro(*middle);
+}
+
+// Undoes and redoes the last step over and over, each key with its repaint; the time of an
+// iteration is the undo's, and each key's median is kept.
+void UndoAndRedo(benchmark::State& state, void (*undo)() = Undo, void (*redo)() = Redo) {
+  std::vector<double> undone, redone;
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    undo();
+    Repaint();
+    const Clock::time_point t1 = Clock::now();
+    redo();
+    Repaint();
+    const Clock::time_point t2 = Clock::now();
+    state.SetIterationTime(Seconds(t0, t1));
+    undone.push_back(Seconds(t0, t1));
+    redone.push_back(Seconds(t1, t2));
+  }
+  state.counters["undo_us"] = MedianMicro(undone);
+  state.counters["redo_us"] = MedianMicro(redone);
+}
+
+void BM_UndoDrop(benchmark::State& state) {
+  NewGame();
+  Press(Qt::LeftButton, CentreOf(4));
+  Move(CellCentre(1, 1), Qt::LeftButton);
+  Release(Qt::LeftButton, CellCentre(1, 1));
+  Repaint();
+  UndoAndRedo(state);
+  if (window->board.FindTile(4).column != 1) state.SkipWithError("tile 4 is not in cell (1, 1)");
+}
+BENCHMARK(BM_UndoDrop)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_UndoTurn(benchmark::State& state) {
+  NewGame();
+  Press(Qt::LeftButton, CentreOf(2));
+  Move(CellCentre(1, 1), Qt::LeftButton);
+  Release(Qt::LeftButton, CellCentre(1, 1));
+  Press(Qt::RightButton, CellCentre(1, 1));
+  Release(Qt::RightButton, CellCentre(1, 1));
+  Repaint();
+  UndoAndRedo(state);
+  if (window->Turns(2) != 1) state.SkipWithError("tile 2 is not turned once");
+}
+BENCHMARK(BM_UndoTurn)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The new game thrown away by mistake: every tile comes back, the 16 of the worked solution
+// into their cells with their turns and the other 8 turned in the tray.
+void BM_UndoNewGame(benchmark::State& state) {
+  NewGame();
+  for (int row = 1; row <= 4; ++row)
+    for (int column = 1; column <= 4; ++column) {
+      const tessaro::fixtures::Placement p = tessaro::fixtures::kRedSolution[row - 1][column - 1];
+      for (int t = 0; t < p.turns; ++t) {
+        Press(Qt::RightButton, CentreOf(p.tile));
+        Release(Qt::RightButton, CentreOf(p.tile));
+      }
+      Press(Qt::LeftButton, CentreOf(p.tile));
+      Move(CellCentre(column, row), Qt::LeftButton);
+      Release(Qt::LeftButton, CellCentre(column, row));
+    }
+  for (int n : {4, 8, 11, 13, 16, 20, 22, 24}) {
+    Press(Qt::RightButton, CentreOf(n));
+    Release(Qt::RightButton, CentreOf(n));
+  }
+  NewGame();
+  UndoAndRedo(state);
+  if (window->board.Board[0] != 0) state.SkipWithError("the redone new game left a tile in the square");
+}
+BENCHMARK(BM_UndoNewGame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The floor: Ctrl+J and Ctrl+Shift+J, which nothing takes, delivered the same way.
+void BM_KeyTakenByNothing(benchmark::State& state) {
+  NewGame();
+  UndoAndRedo(
+      state, [] { QTest::keyClick(program->windowHandle(), Qt::Key_J, Qt::ControlModifier); },
+      [] { QTest::keyClick(program->windowHandle(), Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier); });
+}
+BENCHMARK(BM_KeyTakenByNothing)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // --- dragging -------------------------------------------------------------------------------
 
 constexpr int kMoves = 10000;
@@ -280,7 +377,7 @@ class PaintedRegion : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint && watched->isWidgetType()) {
       auto* w = static_cast<QWidget*>(watched);
-      if (w->window() == window)
+      if (w->window() == program && window->isAncestorOf(w))
         region += static_cast<QPaintEvent*>(event)->region().translated(w->mapTo(window, QPoint(0, 0)));
     }
     return false;
@@ -332,12 +429,15 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  Tmemory form;
-  memory = &form;
-  window = &form;
-  form.ShowMessage = [](const QString&) {};
-  form.show();
-  if (!QTest::qWaitForWindowExposed(&form)) return 1;
+  TGameWindow top;
+  program = &top;
+  memory = window = top.form();
+  window->ShowMessage = [](const QString&) {};
+  top.show();
+  if (!QTest::qWaitForWindowExposed(&top)) return 1;
+  top.activateWindow();
+  if (!QTest::qWaitForWindowActive(&top)) return 1;
+  panel = window->P8->mapTo(&top, QPoint(0, 0));
 
   bench::FigureReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -364,6 +464,17 @@ int main(int argc, char** argv) {
                      counter("BM_RightPressOnBackground", "median_us"), "right press on the background", 20,
                      "<= 20 us");
   PrintAside("the repaint after it", counter("BM_RightPress", "repaint_us"));
+  const double floorUndo = counter("BM_KeyTakenByNothing", "undo_us");
+  bench::PrintBudget("undo of a drop: Ctrl+Z with its repaint", counter("BM_UndoDrop", "undo_us"), "us", floorUndo,
+                     "Ctrl+J, which nothing takes", 50, "<= 50 us");
+  bench::PrintBudget("redo of a drop", counter("BM_UndoDrop", "redo_us"), "us", counter("BM_KeyTakenByNothing", "redo_us"),
+                     "Ctrl+Shift+J, likewise", 50, "<= 50 us");
+  bench::PrintBudget("undo of a turn: Ctrl+Z with its repaint", counter("BM_UndoTurn", "undo_us"), "us", floorUndo,
+                     "Ctrl+J, which nothing takes", 50, "<= 50 us");
+  bench::PrintBudget("redo of a turn", counter("BM_UndoTurn", "redo_us"), "us", counter("BM_KeyTakenByNothing", "redo_us"),
+                     "Ctrl+Shift+J, likewise", 50, "<= 50 us");
+  bench::PrintBudget("undo of a new game: 24 tiles back", counter("BM_UndoNewGame", "undo_us"), "us", floorUndo,
+                     "Ctrl+J, which nothing takes", 2000, "<= 2000 us");
   bench::PrintBudget("drag move, CPU incl. repaint", us("BM_DragMove", true), "us", us("BM_PointerMove", true),
                      "move with nothing in hand", 50, "<= 50 us");
   const double painted = counter("BM_DragRepaintArea", "painted_px");

@@ -2,14 +2,15 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "game_window.h"
 #include "utessaro.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(ProgramTitle(QString::fromLocal8Bit(argv[0])));
   QApplication::setWindowIcon(MainIcon());
-  Tmemory form;
-  memory = &form;
-  form.show();
+  TGameWindow window;
+  memory = window.form();
+  window.show();
   return app.exec();
 }

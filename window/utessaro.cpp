@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "drop_geometry.h"
+#include "hint.h"
 #include "main_icon.h"
 #include "tileset.h"
 
@@ -37,6 +38,10 @@ const char* const kTaskText =
     "Ein Klick mit der rechten Maustaste dreht ein Quadrat um 90°.";
 
 QColor ToQColor(EdgeColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+constexpr std::array<EdgeColor, 4> kRedBars{kRed, kRed, kRed, kRed};
+constexpr std::array<EdgeColor, 4> kYellowBars{kYellow, kYellow, kYellow, kYellow};
+constexpr std::array<EdgeColor, 4> kMixedBars{kRed, kYellow, kRed, kYellow};
 
 }  // namespace
 
@@ -70,7 +75,7 @@ void TPanel::paintEvent(QPaintEvent* event) {
   QPainter(this).fillRect(event->rect(), ToQColor(color_));
 }
 
-TImage::TImage(QWidget* parent, const char* name, QRect geometry) : QWidget(parent) {
+TImage::TImage(QWidget* parent, const char* name, QRect geometry, int number) : QWidget(parent), number_(number) {
   setObjectName(QString::fromLatin1(name));
   setGeometry(geometry);
   setCursor(Qt::PointingHandCursor);
@@ -107,6 +112,22 @@ TRadio::TRadio(QWidget* parent, const char* name, QRect geometry, const QString&
           [this](bool on) { setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus); });
 }
 
+void TRadio::CheckQuietly() {
+  // The group unchecks the others, which must not report either.
+  QList<TRadio*> group;
+  for (QObject* child : parent()->children())
+    if (auto* radio = dynamic_cast<TRadio*>(child)) group.append(radio);
+  const bool hadFocus = std::any_of(group.begin(), group.end(), [](TRadio* r) { return r->hasFocus(); });
+  for (TRadio* radio : group) radio->blockSignals(true);
+  setChecked(true);
+  for (TRadio* radio : group) {
+    radio->blockSignals(false);
+    radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+  }
+  // As the arrow keys do, the focus goes with the choice.
+  if (hadFocus) setFocus(Qt::OtherFocusReason);
+}
+
 void TRadio::keyPressEvent(QKeyEvent* event) {
   int step = 0;
   switch (event->key()) {
@@ -127,9 +148,7 @@ void TRadio::keyPressEvent(QKeyEvent* event) {
 
 // --- the window -------------------------------------------------------------------------
 
-Tmemory::Tmemory() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                                          Qt::WindowCloseButtonHint) {
+Tmemory::Tmemory(QWidget* parent) : QWidget(parent, parent ? Qt::Widget : kGameWindowFlags) {
   setObjectName(QStringLiteral("memory"));
   setWindowTitle(QStringLiteral("Tessaro-Quadrate"));
   setFixedSize(kClientWidth, kClientHeight);
@@ -140,7 +159,7 @@ Tmemory::Tmemory() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt:
   P8 = new TPanel(this, "P8", {0, 0, kClientWidth, kClientHeight}, kWhite);
   for (int n = 1; n <= kTileCount; ++n)
     I[n] = new TImage(P8, qPrintable(QStringLiteral("I%1").arg(n)),
-                      {kCreatedLeft + kTrayPitch * SheetColumn(n), kTrayTop + kTrayPitch * SheetRow(n), kTileSize, kTileSize});
+                      {kCreatedLeft + kTrayPitch * SheetColumn(n), kTrayTop + kTrayPitch * SheetRow(n), kTileSize, kTileSize}, n);
   L1 = new QLabel(QStringLiteral("0 Fehler"), P8);
   L1->setObjectName(QStringLiteral("L1"));
   L1->move(792, 480);
@@ -211,10 +230,12 @@ void Tmemory::showEvent(QShowEvent* event) {
 }
 
 void Tmemory::CentreOnScreen() {
-  const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->availableGeometry();
-  const int left = std::max(screen.left(), screen.left() + (screen.width() - width()) / 2);
-  const int top = std::max(screen.top(), screen.top() + (screen.height() - height()) / 2);
-  move(left, top);
+  // The whole window, with a menu bar if it has one.
+  QWidget* top = window();
+  const QRect screen = (top->screen() ? top->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+  const int left = std::max(screen.left(), screen.left() + (screen.width() - top->width()) / 2);
+  const int upper = std::max(screen.top(), screen.top() + (screen.height() - top->height()) / 2);
+  top->move(left, upper);
 }
 
 // --- new game and frame choice ------------------------------------------------------------
@@ -233,9 +254,14 @@ void Tmemory::FormActivate(QObject*) {
       tile->CopyRect(sheet, i * kSheetPitchX, j * kSheetPitchY);
     }
   Selected = 0;
+  turns_.fill(0);
   // The empty board counts no mismatch; a stale count would describe the last game.
   const int count = board.CountErrors();
   ShowErrorCount(count, ErrorLabel(count));
+  if (history_)
+    RecordStep();
+  else
+    history_.emplace(CaptureState());
 }
 
 void Tmemory::R1C(QObject* sender) {
@@ -349,11 +375,16 @@ void Tmemory::EndDragAtLastPointer() {
     I1U(Tiles[Selected], Qt::LeftButton, Qt::NoModifier, lastPointer_.x() - DragLeft, lastPointer_.y() - DragTop);
 }
 
-void Tmemory::changeEvent(QEvent* event) {
+bool Tmemory::event(QEvent* event) {
   // Another window taking over mid-drag would leave the tile in hand with no button held.
-  // Our own message box taking the focus is no such loss.
-  if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !QApplication::activeModalWidget())
+  // Our own message box taking the focus is no such loss. A window reports this to all its
+  // widgets, so it arrives whether or not this is the window itself.
+  if (event->type() == QEvent::WindowDeactivate && !isActiveWindow() && !QApplication::activeModalWidget())
     EndDragAtLastPointer();
+  return QWidget::event(event);
+}
+
+void Tmemory::changeEvent(QEvent* event) {
   // A new font or style sizes the label's texts anew.
   if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) errorLabelSizes_.fill(QSize());
   QWidget::changeEvent(event);
@@ -405,15 +436,20 @@ void Tmemory::I1D(TImage* sender, Qt::MouseButton button, Qt::KeyboardModifiers,
 
   // Right press: a quarter turn where the tile lies.
   Rotate90(sender->picture());
+  turns_[n] = (turns_[n] + 1) % 4;
   sender->update();
   const Cell cell = board.FindTile(n);
   if (cell.column * cell.row != 0) {
     SampleEdges(n, cell.column, cell.row);
+    RecordStep();
     Evaluate();
   } else if (endsDrag) {
     // The drag ends here, so score it as a drop would.
     PlaceIfOnFreeCell(n);
+    RecordStep();
     Evaluate();
+  } else {
+    RecordStep();
   }
   Selected = 0;
 }
@@ -446,6 +482,149 @@ void Tmemory::I1U(TImage*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
   tile->move(drop.left, drop.top);
   if (!placed) PlaceIfOnFreeCell(Selected);  // a tile resting exactly on a free cell counts
   Selected = 0;
+  RecordStep();
+  Evaluate();
+}
+
+// --- the history of play ----------------------------------------------------------------------
+
+PlayState Tmemory::CaptureState() const {
+  PlayState state;
+  for (int n = 1; n <= kTileCount; ++n)
+    state.tiles[n - 1] = {I[n]->x(), I[n]->y(), turns_[n]};
+  state.bars = {P1->Color(), P2->Color(), P3->Color(), P4->Color()};
+  state.board = board;
+  std::size_t at = 0;
+  for (QObject* child : P8->children()) {
+    if (child == L1)
+      state.stacking[at++] = 0;
+    else if (auto* tile = dynamic_cast<TImage*>(child))
+      state.stacking[at++] = static_cast<std::uint8_t>(tile->Number());
+  }
+  return state;
+}
+
+TRadio* Tmemory::ChoiceFor(const std::array<EdgeColor, 4>& bars) const {
+  if (bars == kYellowBars) return R2;
+  if (bars == kMixedBars) return R3;
+  return R1;
+}
+
+void Tmemory::ApplyState(const PlayState& state) {
+  TPanel* const bars[] = {P1, P2, P3, P4};
+  for (std::size_t i = 0; i < 4; ++i)
+    if (bars[i]->Color() != state.bars[i]) bars[i]->SetColor(state.bars[i]);
+  if (TRadio* choice = ChoiceFor(state.bars); !choice->isChecked()) choice->CheckQuietly();
+
+  const TileSheet& sheet = sheetImage_->sheet();
+  for (int n = 1; n <= kTileCount; ++n) {
+    TImage* tile = I[n];
+    const TileState& t = state.tiles[n - 1];
+    if (turns_[n] != t.turns) {
+      // Cut afresh and turned as often as then, the picture is the one it was, pixel for pixel.
+      tile->CopyRect(sheet, SheetLeft(n), SheetTop(n));
+      for (int k = 0; k < t.turns; ++k) Rotate90(tile->picture());
+      tile->update();
+      turns_[n] = t.turns;
+    }
+    if (tile->x() != t.left || tile->y() != t.top) tile->move(t.left, t.top);
+  }
+  if (CaptureState().stacking != state.stacking) Restack(state.stacking);
+  board = state.board;
+  Selected = 0;
+}
+
+void Tmemory::Restack(const Stacking& order) {
+  const Stacking now = CaptureState().stacking;
+  std::size_t from = 0;
+  while (from < order.size() && order[from] == now[from]) ++from;
+  // Each one laid directly beneath the bars comes above the one laid before it.
+  for (std::size_t i = from; i < order.size(); ++i) {
+    QWidget* w = order[i] == 0 ? static_cast<QWidget*>(L1) : I[order[i]];
+    w->stackUnder(P1);
+  }
+}
+
+// --- moves the game makes for the player ------------------------------------------------------
+
+const TileSheet& Tmemory::Sheet() const { return sheetImage_->sheet(); }
+
+void Tmemory::TurnTo(int tile, int turns) {
+  if (turns_[tile] == turns) return;
+  while (turns_[tile] != turns) {
+    Rotate90(Tiles[tile]->picture());
+    turns_[tile] = (turns_[tile] + 1) % 4;
+  }
+  Tiles[tile]->update();
+}
+
+void Tmemory::PutInCell(int tile, Cell cell, int turns) {
+  board.ReleaseTile(tile);
+  TurnTo(tile, turns);
+  BringToFront(Tiles[tile]);
+  Tiles[tile]->move(CellLeft(P1->x(), cell.column), CellTop(cell.row));
+  board.PlaceTile(cell.column, cell.row, tile);
+  SampleEdges(tile, cell.column, cell.row);
+}
+
+Cell Tmemory::PutInTray(int tile) {
+  const Cell left = board.FindTile(tile);
+  board.ReleaseTile(tile);
+  BringToFront(Tiles[tile]);
+  Tiles[tile]->move(SheetColumn(tile) * kTrayPitch + kTrayLeft, SheetRow(tile) * kTrayPitch + kTrayTop);
+  return left;
+}
+
+void Tmemory::CarryOut(const HintMove& move) {
+  if (InDrag()) return;
+  switch (move.kind) {
+    case HintMove::Kind::None: return;
+    case HintMove::Kind::Place: PutInCell(move.tile, move.cell, move.turns); break;
+    case HintMove::Kind::TakeBack: {
+      const Cell left = PutInTray(move.tile);
+      // A tile left lying exactly on that cell now rests on a free cell, which counts as it
+      // does after a drop: the topmost such tile is entered there.
+      const QObjectList& stack = P8->children();
+      for (auto it = stack.crbegin(); left.column != 0 && it != stack.crend(); ++it)
+        if (auto* other = dynamic_cast<TImage*>(*it); other && other->Number() != 0 &&
+                                                      board.FindTile(other->Number()).column == 0 &&
+                                                      PlaceIfOnFreeCell(other->Number()))
+          break;
+      break;
+    }
+  }
+  RecordStep();
+  Evaluate();
+}
+
+void Tmemory::ShowSolution(const SolutionPlan& plan) {
+  if (InDrag()) return;
+  for (int tile : plan.takenBack) PutInTray(tile);
+  // Every cell left empty gets its tile, so no cell is left free under a tile lying on it.
+  for (int cell = 0; cell < kColumns * kRows; ++cell)
+    if (const Placement p = plan.fill[static_cast<std::size_t>(cell)]; p.tile != 0)
+      PutInCell(p.tile, {cell / kRows + 1, cell % kRows + 1}, p.turns);
+  RecordStep();
+  Evaluate();
+}
+
+void Tmemory::RecordStep() {
+  if (history_->Record(CaptureState()) && HistoryChanged) HistoryChanged();
+}
+
+void Tmemory::Undo() {
+  if (InDrag() || !CanUndo()) return;
+  const PlayState state = history_->Undo();
+  if (HistoryChanged) HistoryChanged();
+  ApplyState(state);
+  Evaluate();
+}
+
+void Tmemory::Redo() {
+  if (InDrag() || !CanRedo()) return;
+  const PlayState state = history_->Redo();
+  if (HistoryChanged) HistoryChanged();
+  ApplyState(state);
   Evaluate();
 }
 

@@ -11,13 +11,27 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "board.h"
+#include "history.h"
 #include "picture.h"
+#include "play_state.h"
 #include "tileset.h"
 
 class QMouseEvent;
+
+namespace tessaro {
+struct HintMove;
+struct SolutionPlan;
+}  // namespace tessaro
+
+// The game's window has a fixed border: its title bar offers the system menu, minimising and
+// closing, but neither resizing nor maximising.
+inline constexpr Qt::WindowFlags kGameWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                                    Qt::WindowCloseButtonHint;
 
 // A rectangle of one solid colour that can hold children.
 class TPanel : public QWidget {
@@ -37,7 +51,8 @@ class TPanel : public QWidget {
 // device scale. Mouse input reaches the client panel, which routes it (see Tmemory).
 class TImage : public QWidget {
  public:
-  TImage(QWidget* parent, const char* name, QRect geometry);
+  TImage(QWidget* parent, const char* name, QRect geometry, int number = 0);
+  int Number() const { return number_; }  // the tile it shows, 1..24; 0 for the sheet
   tessaro::Picture& picture() { return picture_; }
   const tessaro::Picture& picture() const { return picture_; }
   // Copies the sheet's rectangle at (left, top) onto the whole picture; a missing picture
@@ -50,6 +65,7 @@ class TImage : public QWidget {
  private:
   tessaro::Picture picture_;
   QImage view_;  // the picture's pixels as Qt sees them, rebuilt when the buffer moves
+  int number_;
 };
 
 // The hidden image that carries the tile sheet.
@@ -67,6 +83,8 @@ class TSheetImage : public TImage {
 class TRadio : public QRadioButton {
  public:
   TRadio(QWidget* parent, const char* name, QRect geometry, const QString& caption);
+  // Checks this button without reporting a choice, as putting back an earlier frame does.
+  void CheckQuietly();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -74,7 +92,8 @@ class TRadio : public QRadioButton {
 
 class Tmemory : public QWidget {
  public:
-  Tmemory();
+  // A window of its own, or with a parent the client area of a window that adds a menu bar.
+  explicit Tmemory(QWidget* parent = nullptr);
   ~Tmemory() override;
 
   // Components, in creation order of their references.
@@ -121,8 +140,38 @@ class Tmemory : public QWidget {
   // The window's component with the given name, letters compared without regard to case.
   QWidget* FindComponent(const QString& name) const;
 
+  // --- the history of play ---
+  // A tile is in hand: every step is finished only when it is put down.
+  bool InDrag() const { return Selected != 0; }
+  bool CanUndo() const { return history_ && history_->CanUndo(); }
+  bool CanRedo() const { return history_ && history_->CanRedo(); }
+  // Put back the state before the last step, or after the next one, and evaluate it as a move
+  // does. Nothing happens while a tile is in hand or when there is no such step.
+  void Undo();
+  void Redo();
+  // The state of play as the window shows it.
+  tessaro::PlayState CaptureState() const;
+  // Puts every tile, the frame and the board as the state has them; does not evaluate.
+  void ApplyState(const tessaro::PlayState& state);
+  // Clockwise quarter turns of the tile's picture since it was last cut from the sheet.
+  int Turns(int tile) const { return turns_.at(static_cast<std::size_t>(tile)); }
+  // Empty until the first game is laid out.
+  const std::optional<tessaro::PlayHistory>& History() const { return history_; }
+  // Called after every change of the history: a step, an undo, a redo.
+  std::function<void()> HistoryChanged;
+
+  // --- moves the game makes for the player ---
+  // Carries out a hint as the player would make it: the tile turned as it says and put into its
+  // cell, or taken back to its tray place, drawn above the others. One step, then evaluated.
+  void CarryOut(const tessaro::HintMove& move);
+  // Takes the plan's tiles back and puts its others in, as one step, then evaluated.
+  void ShowSolution(const tessaro::SolutionPlan& plan);
+  // The tile sheet every tile is cut from.
+  const tessaro::TileSheet& Sheet() const;
+
  protected:
   void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -135,6 +184,14 @@ class Tmemory : public QWidget {
   void BringToFront(TImage* tile);
   // Writes the label text into L1 and sizes L1 to it.
   void ShowErrorCount(int count, const std::string& label);
+  // Ends a move: a new step of the history if the state of play changed.
+  void RecordStep();
+  void Restack(const tessaro::Stacking& order);
+  void TurnTo(int tile, int turns);
+  void PutInCell(int tile, tessaro::Cell cell, int turns);
+  // Takes a tile off the board to its tray place; returns the cell it left.
+  tessaro::Cell PutInTray(int tile);
+  TRadio* ChoiceFor(const std::array<tessaro::EdgeColor, 4>& bars) const;
 
   // What a left press hit holds the pointer until the left release: a tile image, which
   // then gets every event, or another component (the client panel for empty space), which
@@ -145,6 +202,8 @@ class Tmemory : public QWidget {
   std::array<QSize, 41> errorLabelSizes_;  // L1's size for each count 0..40, invalid until first shown
   TImage* opaqueTile_ = nullptr;           // the tile last taken in hand, the only one marked opaque
   TSheetImage* sheetImage_ = nullptr;      // I[25]
+  std::array<std::uint8_t, tessaro::kTileCount + 1> turns_{};  // per tile, 0..3; [0] unused
+  std::optional<tessaro::PlayHistory> history_;
 };
 
 // The tile sheet the program carries.

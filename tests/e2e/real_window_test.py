@@ -2,6 +2,7 @@
 """The game played as a person plays it: the real program on a virtual X server with a window
 manager, driven only through the X server's own pointer and keyboard (xdotool), and checked
 only against what reaches the screen (screenshots, compared pixel for pixel by screen_check).
+The client panel lies beneath the menu bar; every position here is measured from the panel.
 
 Each step says what it does; a failed check names its step, its check and the first wrong
 pixel, and its screenshot stays in the shots folder.
@@ -206,7 +207,11 @@ class Game:
         if len(found) != 1:
             raise CheckFailed(f"{len(found)} visible windows named {CAPTION!r}: {found}")
         self.window = found[0]
-        self.left, self.top, self.width, self.height = self.geometry(self.window)
+        # The client panel fills the window below the menu bar.
+        self.area = self.geometry(self.window)
+        self.bar = self.area[3] - CLIENT_HEIGHT
+        self.left, self.top = self.area[0], self.area[1] + self.bar
+        self.width, self.height = self.area[2], CLIENT_HEIGHT
 
     # --- windows -------------------------------------------------------------------------
 
@@ -249,6 +254,9 @@ class Game:
     def click(self, p, button=1):
         self.move(p)
         self.xdo("click", button)
+
+    def key(self, *keys):
+        self.xdo("key", "--clearmodifiers", *keys)
 
     def drag(self, start, end, via=()):
         """Left press at start, moves in steps through the via points to end, left release."""
@@ -333,12 +341,14 @@ def label_as_at_start(start_shot):
 
 
 def window_and_first_game(game):
-    with Step("the window: one, its size, centred, not resizable"):
-        expected = ((SCREEN_WIDTH - CLIENT_WIDTH) // 2, (SCREEN_HEIGHT - CLIENT_HEIGHT) // 2)
-        if (game.width, game.height) != (CLIENT_WIDTH, CLIENT_HEIGHT):
-            raise CheckFailed(f"client area is {game.width} x {game.height}, not {CLIENT_WIDTH} x {CLIENT_HEIGHT}")
-        if (game.left, game.top) != expected:
-            raise CheckFailed(f"client area's top-left is at {(game.left, game.top)}, centred it would be at {expected}")
+    with Step("the window: one, its size with the menu bar, centred, not resizable"):
+        width, height = game.area[2], game.area[3]
+        if width != CLIENT_WIDTH or not 12 <= game.bar <= 40:
+            raise CheckFailed(f"the window's area is {width} x {height}: not the client panel's {CLIENT_WIDTH} x "
+                              f"{CLIENT_HEIGHT} beneath a menu bar")
+        expected = ((SCREEN_WIDTH - width) // 2, (SCREEN_HEIGHT - height) // 2)
+        if game.area[:2] != expected:
+            raise CheckFailed(f"the window's top-left is at {game.area[:2]}, centred it would be at {expected}")
         actions = game.d.run("xprop", "-id", game.window, "_NET_WM_ALLOWED_ACTIONS")
         offered = [a for a in ("_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT")
                    if a in actions]
@@ -347,14 +357,14 @@ def window_and_first_game(game):
         # A request from outside, then a double click on the title bar, which maximises a window
         # that allows it.
         extents = re.findall(r"\d+", game.d.run("xprop", "-id", game.window, "_NET_FRAME_EXTENTS").split("=")[-1])
-        title_bar = (CLIENT_WIDTH // 2, -int(extents[2]) // 2) if len(extents) == 4 else None
-        if not title_bar or title_bar[1] == 0:
+        title_bar = (CLIENT_WIDTH // 2, -game.bar - int(extents[2]) // 2) if len(extents) == 4 else None
+        if not title_bar or title_bar[1] == -game.bar:
             raise CheckFailed(f"the window manager gives the window no title bar: {extents}")
         game.xdo("windowsize", game.window, 1100, 800)
         game.move(title_bar)
         game.xdo("click", "--repeat", 2, "--delay", 60, 1)
         time.sleep(0.3)
-        if game.geometry(game.window) != (game.left, game.top, CLIENT_WIDTH, CLIENT_HEIGHT):
+        if game.geometry(game.window) != game.area:
             raise CheckFailed(f"the window's area changed to {game.geometry(game.window)}")
 
     with Step("the first game: the tray as drawn, the bars red, the square empty"):
@@ -502,6 +512,89 @@ def worked_solution(game, start):
         wait_for(lambda: not game.visible(TITLE), 5, "Return did not close the box")
 
 
+POPUP = (0, 0, 240, 60)  # where the open menu lies, just below "Spiel", over the white of the panel
+
+
+def menu_and_undo(game, start):
+    spiel = (20, -game.bar // 2)  # on "Spiel" in the menu bar
+    fresh_game(game, "for the menu")
+    with Step("the menu opens with the mouse and closes with Escape"):
+        game.click(spiel)
+        game.expect("the menu open", ["differ %d %d %d %d %s" % (*POPUP, start)])
+        game.key("Escape")
+        game.expect("the menu closed", ["same %d %d %d %d %s" % (*POPUP, start)])
+    with Step("the menu opens with Alt+S"):
+        game.key("alt+s")
+        game.expect("the menu open", ["differ %d %d %d %d %s" % (*POPUP, start)])
+        game.key("Escape")
+        game.expect("the menu closed", ["same %d %d %d %d %s" % (*POPUP, start)])
+
+    with Step("Ctrl+Z after a drop puts the tile back in the tray, Ctrl+Shift+Z into its cell"):
+        game.drag(plus(tray(4), (38, 38)), plus(cell(1, 1), (38, 38)))  # yellow against red: 2 mismatches
+        dropped, _ = game.expect("tile 4 in cell (1, 1)", [tile_at(4, 0, cell(1, 1)), fill((*tray(4), TILE, TILE), WHITE),
+                                                           "differ %d %d %d %d %s" % (*LABEL, start)], keep=True)
+        game.key("ctrl+z")
+        game.expect("tile 4 back in the tray, the label as before", fresh_tray() + [fill(SQUARE, WHITE),
+                                                                                   label_as_at_start(start)])
+        game.key("ctrl+shift+z")
+        game.expect("tile 4 in its cell again", [tile_at(4, 0, cell(1, 1)), fill((*tray(4), TILE, TILE), WHITE),
+                                                 "same %d %d %d %d %s" % (*LABEL, dropped)])
+        os.remove(dropped)
+
+    with Step("Ctrl+Z after \"Neues Spiel\" brings back the whole board"):
+        game.turn(9, tray(9), 2)
+        game.drag(plus(tray(9), (38, 38)), plus(cell(3, 2), (38, 38)))
+        game.drag(plus(tray(17), (20, 20)), (470, 300))
+        game.turn(17, (450, 280))
+        field = (0, 0, CLIENT_WIDTH, 604)  # everything above the strip, where the button's focus shows
+        before, _ = game.expect("a game under way", [tile_at(9, 2, cell(3, 2)), tile_at(17, 1, (450, 280)),
+                                                     tile_at(4, 0, cell(1, 1))], keep=True)
+        game.new_game()
+        game.expect("a new game", fresh_tray() + [fill(SQUARE, WHITE)])
+        game.key("ctrl+z")
+        game.expect("the game under way again", ["same %d %d %d %d %s" % (*field, before)])
+        os.remove(before)
+    fresh_game(game, "after the menu")
+
+
+def hints(game, start):
+    for name in ("roter Rahmen", "gelber Rahmen", "mehrfarbiger Rahmen"):
+        where, colours = FRAMES[name]
+        with Step(f"16 presses of H solve a new game with the {name}, with one congratulation"):
+            game.new_game(NEW_GAME if name == "roter Rahmen" else where)
+            game.expect("a new game", fresh_tray() + frame_checks(colours) + [fill(SQUARE, WHITE)])
+            for _ in range(15):
+                game.key("h")
+            time.sleep(0.3)
+            if game.visible(TITLE):
+                raise CheckFailed("the congratulation showed before the 16th hint")
+            game.expect("15 hints", ["differ %d %d %d %d %s" % (*SQUARE, start), label_as_at_start(start)])
+            game.key("h")
+            game.box("after the 16th hint")
+            game.xdo("key", "Return")
+            wait_for(lambda: not game.visible(TITLE), 5, "Return did not close the box")
+            time.sleep(0.3)
+            if game.visible(TITLE):
+                raise CheckFailed("the congratulation showed twice")
+            game.key("h")  # the solved square gets no hint, and no second congratulation
+            time.sleep(0.3)
+            if game.visible(TITLE):
+                raise CheckFailed("a hint on the solved square congratulated again")
+
+    with Step("H on a dead end laid by drags puts its last tile back in the tray"):
+        game.new_game(FRAMES["roter Rahmen"][0])
+        game.drag(plus(tray(1), (38, 38)), plus(cell(2, 2), (38, 38)))
+        game.turn(6, tray(6), 2)
+        game.drag(plus(tray(6), (38, 38)), plus(cell(3, 3), (38, 38)))
+        game.expect("the dead end", [tile_at(1, 0, cell(2, 2)), tile_at(6, 2, cell(3, 3)),
+                                     fill((*tray(6), TILE, TILE), WHITE)])
+        game.key("h")
+        empty = plus(cell(3, 3), (1, 1))  # its first pixel is tile 1's corner
+        game.expect("tile 6 in its tray place, turned as it was", [
+            tile_at(6, 2, tray(6)), tile_at(1, 0, cell(2, 2)), fill((*empty, TILE - 1, TILE - 1), WHITE),
+            label_as_at_start(start)])
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--program", required=True, help="the game's binary")
@@ -531,6 +624,8 @@ def main():
         start = window_and_first_game(game)
         frame_choices(game, start)
         pointer_capture_and_odd_presses(game)
+        menu_and_undo(game, start)
+        hints(game, start)
         worked_solution(game, start)
         game.alive()
     except (CheckFailed, subprocess.SubprocessError, OSError) as failure:

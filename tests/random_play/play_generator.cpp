@@ -101,13 +101,41 @@ Qt::MouseButton Generator::FreeButton(const Session& s) {
   return Qt::NoButton;
 }
 
+std::vector<Action> Generator::LetGo(const Session& s) {
+  std::vector<Action> out;
+  for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+    if (s.held() & b) out.push_back({Action::Release, b, s.pointer()});
+  for (Qt::Key k : s.keysHeld()) out.push_back({Action::KeyRelease, Qt::NoButton, {}, k});
+  return out;
+}
+
+std::vector<Action> Generator::HistoryCommand(const Session& s) {
+  const auto u = Below(100);
+  if (u < 8 && s.window().Selected != 0) return {{Action::Shortcut, Qt::NoButton, {}, Qt::Key_S, Qt::AltModifier}};
+  if (u < 25) {
+    const Command c = u < 14 ? Command::Undo : u < 19 ? Command::Redo : u < 21 ? Command::NewGame
+                    : u < 23 ? Command::Solution : u < 24 ? Command::Hint : Command::Solvability;
+    return {{Action::Menu, Qt::NoButton, {}, Qt::Key_unknown, {}, c}};
+  }
+  if (u < 40) return {{Action::Shortcut, Qt::NoButton, {}, Qt::Key_H, {}}};
+  if (u < 60) return {{Action::Shortcut, Qt::NoButton, {}, Qt::Key_Z, Qt::ControlModifier}};
+  if (u < 80) return {{Action::Shortcut, Qt::NoButton, {}, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}};
+  if (u < 92) return {{Action::Shortcut, Qt::NoButton, {}, Qt::Key_Y, Qt::ControlModifier}};
+  return {{Action::Shortcut, Qt::NoButton, {}, Qt::Key_N, Qt::ControlModifier}};
+}
+
+std::vector<Action> Generator::WalkTheHistory(const Session& s) {
+  std::vector<Action> out = LetGo(s);
+  const std::size_t steps = s.historyPosition();
+  for (std::size_t i = 0; i < steps; ++i) out.push_back({Action::Shortcut, Qt::NoButton, {}, Qt::Key_Z, Qt::ControlModifier});
+  for (std::size_t i = 0; i < steps; ++i)
+    out.push_back({Action::Shortcut, Qt::NoButton, {}, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier});
+  return out;
+}
+
 std::vector<Action> Generator::PlaySolution(const Session& s) {
   const Tmemory& w = s.window();
-  std::vector<Action> out;
-  const QPoint here = s.pointer();
-  for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
-    if (s.held() & b) out.push_back({Action::Release, b, here});
-  for (Qt::Key k : s.keysHeld()) out.push_back({Action::KeyRelease, Qt::NoButton, {}, k});
+  std::vector<Action> out = LetGo(s);
 
   // Start afresh: choose the frame if it is not the current one, else "Neues Spiel".
   const auto frame = Below(3);
@@ -160,7 +188,9 @@ std::vector<Action> Generator::Next(const Session& s) {
   const bool hereUsable = Session::Inside(here) || s.held();
   const auto u = Below(1000);
   if (u < 2) return PlaySolution(s);
-  if (u < 6) return {{Action::Deactivate, Qt::NoButton, {}, Qt::Key_unknown}};
+  if (u < 3) return WalkTheHistory(s);
+  if (u < 7) return {{Action::Deactivate, Qt::NoButton, {}, Qt::Key_unknown}};
+  if (u < 35) return HistoryCommand(s);
   if (u < 70) {
     if (!s.keysHeld().empty() && Chance(50)) {
       auto it = s.keysHeld().begin();

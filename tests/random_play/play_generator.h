@@ -32,6 +32,9 @@ class Generator {
   QPoint Somewhere(const Session& s, bool mayLeave);  // a pointer position worth trying
   Qt::MouseButton FreeButton(const Session& s);
   std::vector<Action> PlaySolution(const Session& s);
+  std::vector<Action> LetGo(const Session& s);        // releases every button and key held
+  std::vector<Action> HistoryCommand(const Session& s);
+  std::vector<Action> WalkTheHistory(const Session& s);  // undo to the first state, then redo to the last
 
   std::uint64_t state_;
 };

@@ -1,5 +1,7 @@
 #include "play_session.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWindow>
@@ -7,6 +9,7 @@
 #include <array>
 
 #include "drop_geometry.h"
+#include "solvability_label.h"
 #include "tileset.h"
 
 using namespace tessaro;
@@ -45,8 +48,33 @@ std::string KeyName(Qt::Key key) {
     case Qt::Key_Right: return "Qt::Key_Right";
     case Qt::Key_Up: return "Qt::Key_Up";
     case Qt::Key_Down: return "Qt::Key_Down";
+    case Qt::Key_H: return "Qt::Key_H";
+    case Qt::Key_N: return "Qt::Key_N";
+    case Qt::Key_S: return "Qt::Key_S";
+    case Qt::Key_Y: return "Qt::Key_Y";
+    case Qt::Key_Z: return "Qt::Key_Z";
     default: return "Qt::Key(" + std::to_string(static_cast<int>(key)) + ")";
   }
+}
+
+std::string ModifierText(Qt::KeyboardModifiers m) {
+  std::string text;
+  for (auto [flag, name] : {std::pair{Qt::ControlModifier, "Qt::ControlModifier"}, std::pair{Qt::ShiftModifier, "Qt::ShiftModifier"},
+                            std::pair{Qt::AltModifier, "Qt::AltModifier"}})
+    if (m & flag) text += (text.empty() ? "" : " | ") + std::string(name);
+  return text.empty() ? "Qt::NoModifier" : text;
+}
+
+std::string CommandName(Command c) {
+  switch (c) {
+    case Command::NewGame: return "newGameAction";
+    case Command::Undo: return "undoAction";
+    case Command::Redo: return "redoAction";
+    case Command::Hint: return "hintAction";
+    case Command::Solution: return "solutionAction";
+    case Command::Solvability: return "solvabilityAction";
+  }
+  return {};
 }
 
 std::string EventText(QEvent::Type type, Qt::MouseButton button, QPoint at) {
@@ -64,14 +92,30 @@ bool IsMouse(QEvent::Type type) {
          type == QEvent::MouseButtonRelease || type == QEvent::MouseMove;
 }
 
-// Every tile as the sheet draws it, for the check after a new game.
-const std::array<Picture, kTileCount + 1>& Unturned() {
+// Every tile as the sheet draws it and turned one to three times: [tile][turns].
+const std::array<std::array<Picture, 4>, kTileCount + 1>& Drawn() {
   static const auto pictures = [] {
-    std::array<Picture, kTileCount + 1> p;
-    for (int n = 1; n <= kTileCount; ++n) p[n] = DrawTile(kTiles[n - 1]);
+    std::array<std::array<Picture, 4>, kTileCount + 1> p;
+    for (int n = 1; n <= kTileCount; ++n) {
+      p[n][0] = DrawTile(kTiles[n - 1]);
+      for (int t = 1; t < 4; ++t) {
+        p[n][t] = p[n][t - 1];
+        Rotate90(p[n][t]);
+      }
+    }
     return p;
   }();
   return pictures;
+}
+
+// How often a tile's picture has been turned, told by where its outline's white corner is: it
+// goes round the corners clockwise from the bottom right. -1 if none of them is white.
+int TurnsOf(const Picture& p) {
+  constexpr int last = kTileSize - 1;
+  const std::array<std::pair<int, int>, 4> corner{{{last, last}, {0, last}, {0, 0}, {last, 0}}};
+  for (int t = 0; t < 4; ++t)
+    if (p.Pixel(corner[t].first, corner[t].second) == kWhite) return t;
+  return -1;
 }
 
 // The board the screen shows: the bars' colours in the frame slots and, for every tile the
@@ -102,7 +146,9 @@ std::string Describe(const Action& a) {
     case Action::KeyPress: return "QTest::keyPress(g.win(), " + KeyName(a.key) + ");";
     case Action::KeyRelease: return "QTest::keyRelease(g.win(), " + KeyName(a.key) + ");";
     case Action::Deactivate: return "other.activateWindow();  // another window takes activation";
-    case Action::Activate: return "g->activateWindow();";
+    case Action::Activate: return "g.top->activateWindow();";
+    case Action::Shortcut: return "QTest::keyClick(g.win(), " + KeyName(a.key) + ", " + ModifierText(a.modifiers) + ");";
+    case Action::Menu: return "g.top->" + CommandName(a.command) + "()->trigger();  // chosen in the menu";
   }
   return {};
 }
@@ -111,7 +157,7 @@ std::string Describe(const Action& a) {
 
 class Referee : public QObject {
  public:
-  explicit Referee(Tmemory& w);
+  Referee(Tmemory& w, TSolvability& count);
   ~Referee() override;
 
   static Referee* current;  // the one that watches the game under test, if any
@@ -120,6 +166,27 @@ class Referee : public QObject {
   int messages = 0;
   int messagesOutsideMouse = 0;  // shown while no mouse event was being delivered
   int newGames = 0;
+  int historyMoves = 0;  // undos and redos that moved to another step
+  int countsShown = 0;   // live counts that reached the screen
+
+  // What undo and redo must give back: the game as it shows, pictures told by their turns.
+  struct Seen {
+    std::array<QPoint, kTileCount> places{};
+    std::array<int, kTileCount> turns{};
+    BoardState board;
+    std::array<EdgeColor, 4> bars{};
+    int selected = 0;
+    friend bool operator==(const Seen&, const Seen&) = default;
+  };
+  Seen Look() const;
+  // After an undo or a redo, sent with the tile in hand as given: the state the referee's own
+  // list of steps says, each picture exact, and the message exactly when it is solved.
+  void CheckHistoryMove(bool undo, const Seen& before, int shown);
+  // After a new game from the menu or its key: with a tile in hand nothing happens.
+  void CheckMenuNewGame(const Seen& before);
+  // After a hint or the solution: nothing with a tile in hand or on a solved square; else one
+  // step, a hint moving one tile and the solution solving the square, evaluated as a move is.
+  void CheckHelp(bool solution, const Seen& before, int shown);
 
   // The rules that hold after every event, with the buttons held as given.
   void CheckStanding(Qt::MouseButtons held);
@@ -155,14 +222,27 @@ class Referee : public QObject {
   void OnMessage(const QString& text);
   int TopmostTile(QPoint p) const;
 
+  // Every state of play that followed a move, as seen, and the one shown.
+  void FollowSteps();
+  std::string Differs(const Seen& a, const Seen& b) const;
+
   Tmemory& w_;
+  TSolvability& count_;
   int depth_ = 0;
   std::optional<Delivery> pending_;
+  std::vector<Seen> steps_;
+  std::size_t at_ = 0;
 };
 
 Referee* Referee::current = nullptr;
 
-Referee::Referee(Tmemory& w) : w_(w) {
+Referee::Referee(Tmemory& w, TSolvability& count) : w_(w), count_(count) {
+  // A count is shown only for the board of the step on screen.
+  count.CountShown = [this](const BoardState& board) {
+    ++countsShown;
+    if (w_.History() && !(board == w_.History()->Current().board))
+      Fail("the live count is never shown for an older board than the one on screen", "");
+  };
   w_.ShowMessage = [this](const QString& text) { OnMessage(text); };
   // Installed after the window's own filter, so it sees each event before the game does.
   w_.P8->installEventFilter(this);
@@ -183,6 +263,7 @@ Referee::Referee(Tmemory& w) : w_(w) {
 Referee::~Referee() {
   if (current == this) current = nullptr;
   w_.ShowMessage = [](const QString&) {};
+  count_.CountShown = nullptr;
 }
 
 int Referee::TopmostTile(QPoint p) const {
@@ -265,7 +346,7 @@ void Referee::CheckFreshGame(const std::string& when) {
   for (int n = 1; n <= kTileCount; ++n) {
     if (w_.I[n]->pos() != TrayPlace(n))
       Fail("a new game brings every tile back to its tray place", when + ": " + Tile(n) + " lies at " + Text(w_.I[n]->pos()));
-    if (!(w_.I[n]->picture() == Unturned()[n])) Fail("a new game draws every tile unturned", when + ": " + Tile(n));
+    if (!(w_.I[n]->picture() == Drawn()[n][0])) Fail("a new game draws every tile unturned", when + ": " + Tile(n));
   }
   BoardState empty;
   empty.ResetBoard(w_.P1->Color(), w_.P2->Color(), w_.P3->Color(), w_.P4->Color());
@@ -344,9 +425,10 @@ void Referee::CheckStanding(Qt::MouseButtons held) {
     return;
   }
 
+  FollowSteps();
   // Nothing in hand: the last drag has ended, and every way a drag ends evaluates (or is a new
-  // game, which writes the count of its empty board); every turn in the square evaluates too.
-  // So the label shows the count of the board as it is.
+  // game, which writes the count of its empty board); every turn in the square evaluates too,
+  // and so does every undo and redo. So the label shows the count of the board as it is.
   const QString label = QString::fromStdString(ErrorLabel(screen.CountErrors()));
   if (w_.L1->text() != label)
     Fail("with nothing in hand the label shows the count of the board as it is",
@@ -360,12 +442,106 @@ void Referee::CheckStanding(Qt::MouseButtons held) {
   }
 }
 
+Referee::Seen Referee::Look() const {
+  Seen seen;
+  for (int n = 1; n <= kTileCount; ++n) {
+    seen.places[n - 1] = w_.I[n]->pos();
+    seen.turns[n - 1] = TurnsOf(w_.I[n]->picture());
+  }
+  seen.board = w_.board;
+  seen.bars = {w_.P1->Color(), w_.P2->Color(), w_.P3->Color(), w_.P4->Color()};
+  seen.selected = w_.Selected;
+  return seen;
+}
+
+std::string Referee::Differs(const Seen& a, const Seen& b) const {
+  for (int n = 0; n < kTileCount; ++n) {
+    if (a.places[n] != b.places[n]) return Tile(n + 1) + " lies at " + Text(a.places[n]) + ", not " + Text(b.places[n]);
+    if (a.turns[n] != b.turns[n])
+      return Tile(n + 1) + " is turned " + std::to_string(a.turns[n]) + " times, not " + std::to_string(b.turns[n]);
+  }
+  if (a.board.Board != b.board.Board) return "the board's cells differ";
+  if (!(a.board == b.board)) return "the board's seams differ";
+  if (a.bars != b.bars) return "the frame bars differ";
+  if (a.selected != b.selected) return "the tile in hand is " + std::to_string(a.selected) + ", not " + std::to_string(b.selected);
+  return "nothing";
+}
+
+void Referee::FollowSteps() {
+  const Seen now = Look();
+  if (steps_.empty()) {
+    steps_.push_back(now);
+  } else if (!(now == steps_[at_])) {
+    // A move that changed the play: a step after the one shown, and nothing left to redo.
+    steps_.resize(at_ + 1);
+    steps_.push_back(now);
+    ++at_;
+  }
+  if (w_.History() && w_.History()->Position() != at_)
+    Fail("every move that changes the play is one step, and no other move is",
+         "the game counts " + std::to_string(w_.History()->Position()) + " steps, the referee " + std::to_string(at_));
+}
+
+void Referee::CheckHistoryMove(bool undo, const Seen& before, int shown) {
+  const char* what = undo ? "undo" : "redo";
+  const bool none = undo ? at_ == 0 : at_ + 1 >= steps_.size();
+  if (before.selected != 0 || none) {
+    if (!(Look() == before))
+      Fail(before.selected ? "menu commands do nothing while a tile is in hand" : "undo and redo with no step change nothing",
+           std::string(what) + ": " + Differs(Look(), before));
+    if (shown != 0) Fail("undo and redo with no step change nothing", std::string(what) + " showed the message");
+    return;
+  }
+  at_ = undo ? at_ - 1 : at_ + 1;
+  ++historyMoves;
+  const Seen now = Look();
+  if (!(now == steps_[at_]))
+    Fail("undo puts back the state before the step, redo the one after", std::string(what) + ": " + Differs(now, steps_[at_]));
+  for (int n = 1; n <= kTileCount; ++n)
+    if (now.turns[n - 1] < 0 || !(w_.I[n]->picture() == Drawn()[n][now.turns[n - 1]]))
+      Fail("undo and redo give back every picture pixel for pixel", std::string(what) + ": " + Tile(n));
+  const bool solved = FullAndClean(ScreenBoard(w_));
+  if (shown != (solved ? 1 : 0))
+    Fail("undo and redo evaluate as a move does: the message exactly when solved",
+         std::string(what) + " showed it " + std::to_string(shown) + " time(s); solved: " + (solved ? "yes" : "no"));
+}
+
+void Referee::CheckHelp(bool solution, const Seen& before, int shown) {
+  const std::string what = solution ? "the solution" : "a hint";
+  const Seen now = Look();
+  const bool solvedBefore = [&] {
+    BoardState b = before.board;
+    return b.Evaluate().solved;
+  }();
+  if (before.selected != 0 || solvedBefore) {
+    if (!(now == before))
+      Fail(before.selected ? "menu commands do nothing while a tile is in hand" : "a solved square gets no help",
+           what + ": " + Differs(now, before));
+  } else {
+    int moved = 0;
+    for (int n = 0; n < kTileCount; ++n) moved += now.places[n] != before.places[n] || now.turns[n] != before.turns[n];
+    if (solution ? !now.board.Evaluate().solved : moved != 1)
+      Fail("a hint moves one tile, the solution solves the square", what + " moved " + std::to_string(moved) + " tile(s)");
+  }
+  const bool solved = FullAndClean(ScreenBoard(w_));
+  const bool due = !(now == before) && solved;
+  if (shown != (due ? 1 : 0))
+    Fail("the message is shown exactly when an evaluation finds the board full and clean",
+         what + " showed it " + std::to_string(shown) + " time(s)");
+}
+
+void Referee::CheckMenuNewGame(const Seen& before) {
+  if (before.selected != 0 && !(Look() == before))
+    Fail("menu commands do nothing while a tile is in hand", "a new game: " + Differs(Look(), before));
+}
+
 // --- the session ----------------------------------------------------------------------------
 
-Session::Session(QWidget& elsewhere) : elsewhere_(elsewhere), window_(std::make_unique<Tmemory>()) {
-  referee_ = std::make_unique<Referee>(*window_);
+Session::Session(QWidget& elsewhere) : elsewhere_(elsewhere), window_(std::make_unique<TGameWindow>()) {
+  referee_ = std::make_unique<Referee>(*window_->form(), *window_->solvability());
   window_->show();
   if (!QTest::qWaitForWindowExposed(window_.get())) qFatal("game window not exposed");
+  offset_ = window_->form()->P8->mapTo(window_.get(), QPoint(0, 0));
   window_->activateWindow();
   if (!QTest::qWaitForWindowActive(window_.get())) qFatal("game window not activated");
   active_ = true;
@@ -378,7 +554,7 @@ Session::~Session() {
   referee_.reset();
   QWindow* win = window_->windowHandle();
   for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
-    if (held_ & b) QTest::mouseRelease(win, b, {}, Inside(pointer_) ? pointer_ : QPoint(1, 1));
+    if (held_ & b) QTest::mouseRelease(win, b, {}, (Inside(pointer_) ? pointer_ : QPoint(1, 1)) + offset_);
   if (active_)
     for (Qt::Key k : keysHeld_) QTest::keyRelease(win, k);
 }
@@ -386,6 +562,9 @@ Session::~Session() {
 const std::optional<Failure>& Session::failure() const { return referee_->failure; }
 int Session::messages() const { return referee_->messages; }
 int Session::newGames() const { return referee_->newGames; }
+int Session::historyMoves() const { return referee_->historyMoves; }
+int Session::countsShown() const { return referee_->countsShown; }
+std::size_t Session::historyPosition() const { return window().History() ? window().History()->Position() : 0; }
 
 bool Session::Inside(QPoint p) { return p.x() >= 0 && p.y() >= 0 && p.x() < kClientWidth && p.y() < kClientHeight; }
 
@@ -394,7 +573,7 @@ bool Session::Apply(const Action& a) {
   if (mouse) {
     // QTest moves a null position to the window's centre; outside the window the pointer
     // reaches the game only while a button press holds it there.
-    if (a.at.isNull() || (!Inside(a.at) && !held_)) return false;
+    if ((a.at + offset_).isNull() || (!Inside(a.at) && !held_)) return false;
     const bool down = held_ & a.button;
     if ((a.kind == Action::Press || a.kind == Action::DoubleClick) && down) return false;
     if (a.kind == Action::Release && !down) return false;
@@ -412,23 +591,33 @@ bool Session::Apply(const Action& a) {
     case Action::Activate:
       if (active_) return false;
       break;
+    case Action::Shortcut:
+      // Alt+S would open the menu, which the random play leaves alone: it is tried only to see
+      // that it does not open while a tile is in hand.
+      if (!active_ || keysHeld_.count(a.key) || (a.modifiers == Qt::AltModifier && window().Selected == 0)) return false;
+      break;
+    case Action::Menu:
+      if (!active_ || held_) return false;  // the menu bar is out of the pointer's reach while a button holds it
+      break;
     default: break;
   }
 
-  const int selectedBefore = window_->Selected;
+  const int selectedBefore = window().Selected;
+  const Referee::Seen seenBefore = referee_->Look();
   const int outsideBefore = referee_->messagesOutsideMouse;
   QWindow* win = window_->windowHandle();
+  const QPoint at = a.at + offset_;
   switch (a.kind) {
-    case Action::Move: QTest::mouseMove(win, a.at); break;
+    case Action::Move: QTest::mouseMove(win, at); break;
     case Action::Press:
-      QTest::mousePress(win, a.button, {}, a.at);
+      QTest::mousePress(win, a.button, {}, at);
       held_ |= a.button;
       break;
     case Action::Release:
-      QTest::mouseRelease(win, a.button, {}, a.at);
+      QTest::mouseRelease(win, a.button, {}, at);
       held_ &= ~Qt::MouseButtons(a.button);
       break;
-    case Action::DoubleClick: QTest::mouseDClick(win, a.button, {}, a.at); break;
+    case Action::DoubleClick: QTest::mouseDClick(win, a.button, {}, at); break;
     case Action::KeyPress:
       QTest::keyPress(win, a.key);
       keysHeld_.insert(a.key);
@@ -450,15 +639,42 @@ bool Session::Apply(const Action& a) {
       if (!window_->isActiveWindow()) qFatal("the game window did not take activation back");
       active_ = true;
       break;
+    case Action::Shortcut: QTest::keyClick(win, a.key, a.modifiers); break;
+    case Action::Menu: {
+      QAction* const commands[] = {window_->newGameAction(), window_->undoAction(),     window_->redoAction(),
+                                   window_->hintAction(),    window_->solutionAction(), window_->solvabilityAction()};
+      QAction* command = commands[static_cast<int>(a.command)];
+      // Chosen from the menu, an entry that cannot act is greyed out and cannot be chosen.
+      if (command->isEnabled()) command->trigger();
+      break;
+    }
   }
   if (mouse) pointer_ = a.at;
 
   // Messages not accounted to a mouse event: only a lost capture may show one, by ending a drag.
   const int shown = referee_->messagesOutsideMouse - outsideBefore;
-  if (a.kind == Action::Deactivate) {
-    if (window_->Selected != 0)
-      referee_->Fail("losing activation ends the drag", Tile(window_->Selected) + " still in hand");
-    const bool due = selectedBefore != 0 && FullAndClean(ScreenBoard(*window_));
+  const bool undo = (a.kind == Action::Shortcut && a.key == Qt::Key_Z && a.modifiers == Qt::ControlModifier) ||
+                    (a.kind == Action::Menu && a.command == Command::Undo);
+  const bool redo = (a.kind == Action::Shortcut && a.modifiers == (Qt::ControlModifier | Qt::ShiftModifier) && a.key == Qt::Key_Z) ||
+                    (a.kind == Action::Shortcut && a.modifiers == Qt::ControlModifier && a.key == Qt::Key_Y) ||
+                    (a.kind == Action::Menu && a.command == Command::Redo);
+  const bool help = (a.kind == Action::Shortcut && a.key == Qt::Key_H) ||
+                    (a.kind == Action::Menu && (a.command == Command::Hint || a.command == Command::Solution));
+  if (undo || redo) {
+    referee_->CheckHistoryMove(undo, seenBefore, shown);
+  } else if (help) {
+    referee_->CheckHelp(a.kind == Action::Menu && a.command == Command::Solution, seenBefore, shown);
+  } else if (a.kind == Action::Menu && a.command == Command::Solvability) {
+    if (!(referee_->Look() == seenBefore)) referee_->Fail("showing the count changes nothing", "");
+  } else if (a.kind == Action::Shortcut || a.kind == Action::Menu) {
+    referee_->CheckMenuNewGame(seenBefore);
+    if (window_->gameMenu()->isVisible()) referee_->Fail("the menu does not open while a tile is in hand", Describe(a));
+    if (shown != 0) referee_->Fail("the message is shown exactly when an evaluation finds the board full and clean",
+                                   "a new game showed it");
+  } else if (a.kind == Action::Deactivate) {
+    if (window().Selected != 0)
+      referee_->Fail("losing activation ends the drag", Tile(window().Selected) + " still in hand");
+    const bool due = selectedBefore != 0 && FullAndClean(ScreenBoard(window()));
     if (shown != (due ? 1 : 0))
       referee_->Fail("the message is shown exactly when an evaluation finds the board full and clean",
                      "losing activation with " + (selectedBefore ? Tile(selectedBefore) : std::string("no tile")) +

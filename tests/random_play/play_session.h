@@ -11,20 +11,26 @@
 #include <set>
 #include <string>
 
+#include "game_window.h"
 #include "utessaro.h"
 
 namespace play {
 
+// A command of the menu, chosen there with the mouse.
+enum class Command : std::uint8_t { NewGame, Undo, Redo, Hint, Solution, Solvability };
+
 // One thing the player does. Positions are client pixels and may lie outside the window.
 struct Action {
-  enum Kind : std::uint8_t { Move, Press, Release, DoubleClick, KeyPress, KeyRelease, Deactivate, Activate };
+  enum Kind : std::uint8_t { Move, Press, Release, DoubleClick, KeyPress, KeyRelease, Deactivate, Activate, Shortcut, Menu };
   Kind kind = Move;
   Qt::MouseButton button = Qt::NoButton;  // Press, Release, DoubleClick
   QPoint at;                              // the mouse actions
-  Qt::Key key = Qt::Key_unknown;          // KeyPress, KeyRelease
+  Qt::Key key = Qt::Key_unknown;          // KeyPress, KeyRelease, Shortcut
+  Qt::KeyboardModifiers modifiers{};      // Shortcut: pressed and released with the key
+  Command command = Command::NewGame;     // Menu
 };
 
-// The action as a line for a test built on tests/window/game_fixture.h.
+// The action as a line for a test built on game::MenuGame of tests/window/game_fixture.h.
 std::string Describe(const Action& action);
 
 // A broken rule and what was seen.
@@ -51,19 +57,23 @@ class Session {
   // The first broken rule, if any.
   const std::optional<Failure>& failure() const;
 
-  const Tmemory& window() const { return *window_; }
+  const Tmemory& window() const { return *window_->form(); }
+  std::size_t historyPosition() const;  // steps between the first state and the one shown
   Qt::MouseButtons held() const { return held_; }
   const std::set<Qt::Key>& keysHeld() const { return keysHeld_; }
   QPoint pointer() const { return pointer_; }
   bool active() const { return active_; }
   int messages() const;  // congratulations shown so far
   int newGames() const;  // new games started after the first
+  int historyMoves() const;  // undos and redos that moved to another step
+  int countsShown() const;   // live counts that reached the screen
 
   static bool Inside(QPoint p);
 
  private:
   QWidget& elsewhere_;
-  std::unique_ptr<Tmemory> window_;
+  std::unique_ptr<TGameWindow> window_;
+  QPoint offset_;  // the client panel's top-left in the window
   std::unique_ptr<Referee> referee_;
   Qt::MouseButtons held_;
   std::set<Qt::Key> keysHeld_;

@@ -1,6 +1,6 @@
 // Random play: long seeded sequences of real Qt input (every mouse button anywhere, double
-// clicks, lost activation, the keyboard on the button and the frame choices), with the board's
-// rules checked after every event. A failure prints its seed and the shortest sequence found
+// clicks, lost activation, the keyboard on the button and the frame choices, undo, redo and new
+// games from the menu and its keys), with the board's rules checked after every event. A failure prints its seed and the shortest sequence found
 // that still breaks the same rule, as lines for a window test.
 //
 //   TESSARO_PLAY_EVENTS  actions to play in all (default 100000), in sequences of 2000
@@ -41,6 +41,8 @@ struct Run {
   std::optional<Failure> failure;
   int messages = 0;
   int newGames = 0;
+  int historyMoves = 0;
+  int countsShown = 0;
 };
 
 Run PlaySeed(std::uint64_t seed, std::size_t length, QWidget& elsewhere) {
@@ -59,6 +61,8 @@ Run PlaySeed(std::uint64_t seed, std::size_t length, QWidget& elsewhere) {
   run.failure = session.failure();
   run.messages = session.messages();
   run.newGames = session.newGames();
+  run.historyMoves = session.historyMoves();
+  run.countsShown = session.countsShown();
   return run;
 }
 
@@ -175,7 +179,7 @@ class RandomPlayTest : public QObject {
     QFETCH(quint64, firstSeed);
     QFETCH(quint64, actions);
     std::uint64_t played = 0, seed = firstSeed;
-    int messages = 0, newGames = 0;
+    int messages = 0, newGames = 0, historyMoves = 0, countsShown = 0;
     for (std::uint64_t budget = actions; budget > 0; ++seed) {
       const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(kActionsPerSeed, budget));
       budget -= length;
@@ -183,12 +187,19 @@ class RandomPlayTest : public QObject {
       played += run.done.size();
       messages += run.messages;
       newGames += run.newGames;
+      historyMoves += run.historyMoves;
+      countsShown += run.countsShown;
       if (run.failure) Report(seed, run);
       if (QTest::currentTestFailed()) return;
     }
-    qInfo("%llu actions, %d new games, %d congratulations", static_cast<unsigned long long>(played), newGames, messages);
-    // Enough actions hold several scripted games, so the message must have been reached.
-    if (played >= 20000) QVERIFY2(messages > 0, "no sequence solved the square");
+    qInfo("%llu actions, %d new games, %d congratulations, %d undos and redos, %d live counts shown",
+          static_cast<unsigned long long>(played), newGames, messages, historyMoves, countsShown);
+    // Enough actions hold several scripted games and walks through the history, so the message
+    // and the history must have been reached.
+    if (played >= 20000) {
+      QVERIFY2(messages > 0, "no sequence solved the square");
+      QVERIFY2(historyMoves > 0, "no undo or redo moved");
+    }
   }
 
  private:

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "drop_geometry.h"
+#include "game_window.h"
 #include "tileset.h"
 #include "utessaro.h"
 
@@ -23,28 +24,24 @@ inline QPoint CellPlace(int column, int row) {
 }
 inline QPoint TilePos(const Tmemory& w, int tile) { return w.I[tile]->pos(); }
 
-class Game {
+// Plays a shown window; positions are client-panel pixels wherever the panel lies in it.
+class Player {
  public:
-  Game() : w(std::make_unique<Tmemory>()) {
-    w->ShowMessage = [this](const QString& text) {
-      messages << text;
-      labelAtMessage = w->L1->text();
-    };
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w.get())) qFatal("window not exposed");
-  }
-  Tmemory& operator*() { return *w; }
-  Tmemory* operator->() { return w.get(); }
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
 
-  QWindow* win() { return w->windowHandle(); }
-  void press(Qt::MouseButton b, QPoint p) { QTest::mousePress(win(), b, {}, p); }
-  void release(Qt::MouseButton b, QPoint p) { QTest::mouseRelease(win(), b, {}, p); }
-  void move(QPoint p) { QTest::mouseMove(win(), p); }
+  Tmemory& operator*() { return *form_; }
+  Tmemory* operator->() { return form_; }
+
+  QWindow* win() { return top_->windowHandle(); }
+  void press(Qt::MouseButton b, QPoint p) { QTest::mousePress(win(), b, {}, p + offset_); }
+  void release(Qt::MouseButton b, QPoint p) { QTest::mouseRelease(win(), b, {}, p + offset_); }
+  void move(QPoint p) { QTest::mouseMove(win(), p + offset_); }
 
   // Picks the tile up at the given point inside it, drags it in steps and releases the
   // pointer at `to` (client pixels).
   void drag(int tile, QPoint grab, QPoint to) {
-    const QPoint from = TilePos(*w, tile) + grab;
+    const QPoint from = TilePos(*form_, tile) + grab;
     press(Qt::LeftButton, from);
     for (int step = 1; step <= 4; ++step) move(from + (to - from) * step / 4);
     release(Qt::LeftButton, to);
@@ -53,7 +50,7 @@ class Game {
   void place(int tile, int column, int row) { drag(tile, {38, 38}, CellPlace(column, row) + QPoint(38, 38)); }
   void turn(int tile, int times = 1) {
     for (int i = 0; i < times; ++i) {
-      const QPoint at = TilePos(*w, tile) + QPoint(38, 38);
+      const QPoint at = TilePos(*form_, tile) + QPoint(38, 38);
       press(Qt::RightButton, at);
       release(Qt::RightButton, at);
     }
@@ -64,23 +61,55 @@ class Game {
     for (int c = 1; c <= 4; ++c)
       for (int r = 1; r <= 4; ++r)
         if (c * r != 1) {
-          w->board.PlaceTile(c, r, 20);
-          w->board.SetCellEdges(c, r, colour, colour, colour, colour);
+          form_->board.PlaceTile(c, r, 20);
+          form_->board.SetCellEdges(c, r, colour, colour, colour, colour);
         }
   }
   // Every tile back into the tray, unturned, the board empty.
   bool trayIsFresh() {
     for (int n = 1; n <= tessaro::kTileCount; ++n)
-      if (TilePos(*w, n) != TrayPlace(n) || !(w->I[n]->picture() == tessaro::DrawTile(tessaro::kTiles[n - 1])))
+      if (TilePos(*form_, n) != TrayPlace(n) || !(form_->I[n]->picture() == tessaro::DrawTile(tessaro::kTiles[n - 1])))
         return false;
-    for (auto t : w->board.Board)
+    for (auto t : form_->board.Board)
       if (t != 0) return false;
-    return w->Selected == 0;
+    return form_->Selected == 0;
   }
 
-  std::unique_ptr<Tmemory> w;
   QStringList messages;
   QString labelAtMessage;
+
+ protected:
+  Player() = default;
+  void Show(QWidget* top, Tmemory* form) {
+    top_ = top;
+    form_ = form;
+    form_->ShowMessage = [this](const QString& text) {
+      messages << text;
+      labelAtMessage = form_->L1->text();
+    };
+    top_->show();
+    if (!QTest::qWaitForWindowExposed(top_)) qFatal("window not exposed");
+    offset_ = form_->P8->mapTo(top_, QPoint(0, 0));
+  }
+
+ private:
+  QWidget* top_ = nullptr;
+  Tmemory* form_ = nullptr;
+  QPoint offset_;  // the client panel's top-left in the window
+};
+
+// The game window on its own, as the tests of the game itself drive it.
+class Game : public Player {
+ public:
+  Game() : w(std::make_unique<Tmemory>()) { Show(w.get(), w.get()); }
+  std::unique_ptr<Tmemory> w;
+};
+
+// The program's window: the game beneath its menu bar.
+class MenuGame : public Player {
+ public:
+  MenuGame() : top(std::make_unique<TGameWindow>()) { Show(top.get(), top->form()); }
+  std::unique_ptr<TGameWindow> top;
 };
 
 }  // namespace game

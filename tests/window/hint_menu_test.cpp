@@ -1,0 +1,205 @@
+// The hint, the solution and the live count of the ways left, as the menu carries them out.
+#include <QDir>
+#include <QLabel>
+#include <QMenuBar>
+#include <QtTest>
+
+#include "../worked_solution.h"
+#include "game_fixture.h"
+#include "hint.h"
+#include "live_count.h"
+#include "solvability_label.h"
+
+using namespace tessaro;
+using game::CellPlace;
+using game::MenuGame;
+using game::TilePos;
+using game::TrayPlace;
+
+namespace {
+
+const Solver& TheSolver() {
+  static const Solver solver;
+  return solver;
+}
+
+void Hint(MenuGame& g) { QTest::keyClick(g.win(), Qt::Key_H); }
+
+Picture Turned(int tile, int turns) {
+  Picture p = DrawTile(kTiles[tile - 1]);
+  for (int i = 0; i < turns; ++i) Rotate90(p);
+  return p;
+}
+
+// A dead end of two tiles in the red frame, laid by drags: tile 1 in (2, 2), then tile 6 turned
+// twice in (3, 3).
+void LayDeadEnd(MenuGame& g) {
+  g.place(1, 2, 2);
+  g.turn(6, 2);
+  g.place(6, 3, 3);
+}
+
+int Threads() { return static_cast<int>(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
+}  // namespace
+
+class HintMenuTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void sixteenHintsSolveANewGameOfEachFrame_data() {
+    QTest::addColumn<int>("frame");
+    QTest::newRow("roter Rahmen") << 1;
+    QTest::newRow("gelber Rahmen") << 2;
+    QTest::newRow("mehrfarbiger Rahmen") << 3;
+  }
+  void sixteenHintsSolveANewGameOfEachFrame() {
+    QFETCH(int, frame);
+    MenuGame g;
+    const QSize size = g.top->size();
+    QTest::mouseClick(std::array<QRadioButton*, 3>{g->R1, g->R2, g->R3}[frame - 1], Qt::LeftButton);
+    const std::size_t start = g->History()->Position();
+    for (int i = 1; i <= 16; ++i) {
+      Hint(g);
+      QCOMPARE(g->History()->Position(), start + i);
+      // The text names where the tile went, and it lies there, entered and drawn on top.
+      const QStringList words = g.top->hintText()->text().split(QLatin1Char(' '));
+      QCOMPARE(words.size(), 8);  // "Tipp: Stein 7 nach Zeile 2, Spalte 3"
+      const int tile = words[2].toInt(), row = words[5].chopped(1).toInt(), column = words[7].toInt();
+      QCOMPARE(g->board.FindTile(tile), (Cell{column, row}));
+      QCOMPARE(TilePos(*g, tile), CellPlace(column, row));
+      QCOMPARE(g->P8->children().indexOf(g->I[tile]), g->P8->children().indexOf(g->P1) - 1);
+      QCOMPARE(g.messages.size(), i == 16 ? 1 : 0);
+    }
+    QVERIFY(g->board.Evaluate().solved);
+    QVERIFY(!g.top->hintAction()->isEnabled());
+    QVERIFY(!g.top->solutionAction()->isEnabled());
+    Hint(g);
+    QCOMPARE(g->History()->Position(), start + 16);
+    QCOMPARE(g.top->size(), size);  // the texts never change the menu bar's height
+    // Every hint is a step of its own.
+    for (int i = 0; i < 16; ++i) QTest::keyClick(g.win(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(g.trayIsFresh());
+    QVERIFY(g.top->hintText()->text().isEmpty());
+  }
+
+  void aHintOnADeadEndTakesATileBackToItsTrayPlace() {
+    MenuGame g;
+    LayDeadEnd(g);
+    const BoardState dead = g->board;
+    const HintMove want = NextHint(TheSolver(), dead, std::vector<int>{1, 6});
+    QCOMPARE(want.kind, HintMove::Kind::TakeBack);
+    Hint(g);
+    QCOMPARE(g.top->hintText()->text(), QString::fromUtf8("Sackgasse: Stein %1 zurückgelegt").arg(want.tile));
+    QCOMPARE(TilePos(*g, want.tile), TrayPlace(want.tile));
+    QVERIFY(g->I[want.tile]->picture() == Turned(want.tile, want.tile == 6 ? 2 : 0));  // it keeps its turns
+    QCOMPARE(g->board.FindTile(want.tile), (Cell{0, 0}));
+    QVERIFY(TheSolver().Complete(g->board).Completable());
+    QCOMPARE(g->L1->text(), QString::fromStdString(ErrorLabel(g->board.CountErrors())));
+    // The next step clears the text.
+    g.turn(20);
+    QVERIFY(g.top->hintText()->text().isEmpty());
+    QTest::keyClick(g.win(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(g.win(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(g->board == dead);
+  }
+
+  void showingTheSolutionKeepsWhatCanStayAndIsOneStep_data() {
+    QTest::addColumn<bool>("deadEnd");
+    QTest::newRow("completable") << false;
+    QTest::newRow("dead end") << true;
+  }
+  void showingTheSolutionKeepsWhatCanStayAndIsOneStep() {
+    QFETCH(bool, deadEnd);
+    MenuGame g;
+    std::vector<int> order;
+    if (deadEnd) {
+      LayDeadEnd(g);
+      order = {1, 6};
+    } else {
+      for (int column = 1; column <= 3; ++column) {
+        const fixtures::Placement p = fixtures::kRedSolution[0][column - 1];
+        g.turn(p.tile, p.turns);
+        g.place(p.tile, column, 1);
+        order.push_back(p.tile);
+      }
+    }
+    const BoardState before = g->board;
+    const SolutionPlan plan = PlanSolution(TheSolver(), before, order);
+    QCOMPARE(plan.takenBack.empty(), !deadEnd);
+    const std::size_t steps = g->History()->Position();
+    g.top->solutionAction()->trigger();
+    QVERIFY(g->board.Evaluate().solved);
+    QCOMPARE(g.messages.size(), 1);
+    QCOMPARE(g->History()->Position(), steps + 1);
+    QCOMPARE(g.top->hintText()->text(), QString::fromStdString(SolutionLabel(plan)));
+    for (int tile : order) {
+      const bool taken = std::find(plan.takenBack.begin(), plan.takenBack.end(), tile) != plan.takenBack.end();
+      const Cell was = before.FindTile(tile);
+      if (taken) continue;
+      QCOMPARE(g->board.FindTile(tile), was);
+    }
+    QTest::keyClick(g.win(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(g->board == before);
+  }
+
+  void theLiveCountShowsTheWaysLeftForTheBoardOnScreenOnly() {
+    MenuGame g;
+    TSolvability& count = *g.top->solvability();
+    QStringList shown;
+    bool stale = false;
+    count.CountShown = [&](const BoardState& board) {
+      shown << count.text();
+      stale = stale || !(board == g->board);
+    };
+    auto expected = [&] {
+      return QString::fromStdString(LiveCountLabel(TheSolver().Complete(g->board).ways, g->board.Evaluate().solved));
+    };
+    const int threads = Threads();
+    g.place(4, 2, 2);
+    g.turn(4);
+    QVERIFY(!count.Counting());
+    QCOMPARE(Threads(), threads);  // while off, no thread
+    QVERIFY(count.text().isEmpty());
+
+    g.top->solvabilityAction()->trigger();
+    QVERIFY(count.Counting());
+    QTRY_COMPARE(shown.size(), 1);
+    QCOMPARE(count.text(), expected());
+    // Steps faster than the counts: only the last board's count may show.
+    g.place(13, 1, 1);
+    Hint(g);
+    g.drag(13, {5, 5}, {450, 300});
+    QTest::keyClick(g.win(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(count.text(), QString::fromUtf8("…"));
+    QTRY_COMPARE(count.text(), expected());
+    QVERIFY(!stale);
+    // A dead end, and a solved square.
+    QTest::mouseClick(g->D1, Qt::LeftButton);
+    LayDeadEnd(g);
+    QTRY_COMPARE(count.text(), QStringLiteral("Sackgasse"));
+    g.top->solutionAction()->trigger();
+    QTRY_COMPARE(count.text(), QString::fromUtf8("gelöst"));
+    QVERIFY(!stale);
+
+    g.top->solvabilityAction()->trigger();
+    QVERIFY(count.text().isEmpty());
+    const int seen = static_cast<int>(shown.size());
+    g.turn(9);
+    QTest::qWait(50);
+    QCOMPARE(shown.size(), seen);
+  }
+
+  // Closed in the middle of the longest count there is, the empty mixed frame.
+  void closingTheWindowDuringACountEndsCleanly() {
+    auto g = std::make_unique<MenuGame>();
+    g->top->solvabilityAction()->trigger();
+    QTest::mouseClick((*g)->R3, Qt::LeftButton);
+    g->top->close();
+    g.reset();
+    QTest::qWait(200);  // a report from the counting thread would land here if it still came
+  }
+};
+
+QTEST_MAIN(HintMenuTest)
+#include "hint_menu_test.moc"

@@ -1,0 +1,205 @@
+// The program's window: the menu bar above the client panel, its commands and their keys.
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QtTest>
+
+#include <functional>
+
+#include "game_fixture.h"
+
+using namespace tessaro;
+using game::CellPlace;
+using game::Game;
+using game::MenuGame;
+using game::TilePos;
+using game::TrayPlace;
+
+namespace {
+
+// Runs check on the modal dialog the action opens, then closes it; returns whether one opened.
+bool WithDialog(QAction* action, const std::function<void(QMessageBox&)>& check) {
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      seen = true;
+      check(*box);
+      box->accept();
+    }
+  });
+  action->trigger();
+  return seen;
+}
+
+}  // namespace
+
+class MenuTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theClientPanelLiesBeneathTheMenuBarPixelForPixel() {
+    MenuGame m;
+    Game plain;
+    const int bar = m.top->menuBar()->height();
+    QVERIFY(bar > 0);
+    QCOMPARE(m.top->size(), QSize(958, 720 + bar));
+    QCOMPARE(m.top->minimumSize(), m.top->maximumSize());
+    QVERIFY(!(m.top->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(m.top->windowTitle(), QStringLiteral("Tessaro-Quadrate"));
+    QCOMPARE(m->P8->mapTo(m.top.get(), QPoint(0, 0)), QPoint(0, bar));
+    QCOMPARE(m->P8->geometry(), QRect(0, 0, 958, 720));
+    // The same moves give the same pixels as the window without a menu.
+    for (game::Player* g : {static_cast<game::Player*>(&m), static_cast<game::Player*>(&plain)}) {
+      g->place(4, 1, 1);
+      g->turn(7);
+      g->drag(12, {10, 10}, {600, 300});
+    }
+    QCOMPARE(m->P8->grab().toImage(), plain->P8->grab().toImage());
+  }
+
+  void theMenusListTheCommandsWithTheirKeys() {
+    MenuGame g;
+    const QList<QAction*> bar = g.top->menuBar()->actions();
+    QCOMPARE(bar.size(), 2);
+    QCOMPARE(bar[0]->text(), QStringLiteral("&Spiel"));
+    QCOMPARE(bar[1]->text(), QStringLiteral("&Hilfe"));
+    struct Entry {
+      QAction* action;
+      const char* text;
+      QList<QKeySequence> keys;
+    };
+    const Entry entries[] = {
+        {g.top->newGameAction(), "&Neues Spiel\tStrg+N", {QKeySequence(QStringLiteral("Ctrl+N"))}},
+        {g.top->undoAction(), "&Rückgängig\tStrg+Z", {QKeySequence(QStringLiteral("Ctrl+Z"))}},
+        {g.top->redoAction(), "&Wiederholen\tStrg+Umschalt+Z",
+         {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))}},
+        {g.top->hintAction(), "&Tipp\tH", {QKeySequence(QStringLiteral("H"))}},
+        {g.top->solutionAction(), "&Lösung zeigen", {}},
+        {g.top->solvabilityAction(), "Lösb&arkeit anzeigen", {}},
+        {g.top->quitAction(), "&Beenden\tStrg+Q", {QKeySequence(QStringLiteral("Ctrl+Q"))}},
+        {g.top->rulesAction(), "&Spielregeln\tF1", {QKeySequence(QStringLiteral("F1"))}},
+        {g.top->aboutAction(), "Ü&ber Tessaro-Quadrate", {}},
+    };
+    for (const Entry& e : entries) {
+      QCOMPARE(e.action->text(), QString::fromUtf8(e.text));
+      QCOMPARE(e.action->shortcuts(), e.keys);
+    }
+    QVERIFY(g.top->solvabilityAction()->isCheckable());
+    QVERIFY(!g.top->solvabilityAction()->isChecked());
+    const QList<QAction*> game = g.top->gameMenu()->actions();
+    QCOMPARE(game.size(), 10);  // with three separators
+    QCOMPARE(game[0], g.top->newGameAction());
+    QVERIFY(game[1]->isSeparator());
+    QCOMPARE(game[2], g.top->undoAction());
+    QCOMPARE(game[3], g.top->redoAction());
+    QVERIFY(game[4]->isSeparator());
+    QCOMPARE(game[5], g.top->hintAction());
+    QCOMPARE(game[6], g.top->solutionAction());
+    QCOMPARE(game[7], g.top->solvabilityAction());
+    QVERIFY(game[8]->isSeparator());
+    QCOMPARE(game[9], g.top->quitAction());
+    QCOMPARE(g.top->helpMenu()->actions(), (QList<QAction*>{g.top->rulesAction(), g.top->aboutAction()}));
+  }
+
+  void undoAndRedoAreEnabledOnlyWhenThereIsAStep() {
+    MenuGame g;
+    QVERIFY(!g.top->undoAction()->isEnabled());
+    QVERIFY(!g.top->redoAction()->isEnabled());
+    g.place(3, 1, 1);
+    QVERIFY(g.top->undoAction()->isEnabled());
+    g.top->undoAction()->trigger();
+    QVERIFY(!g.top->undoAction()->isEnabled());
+    QVERIFY(g.top->redoAction()->isEnabled());
+    g.top->redoAction()->trigger();
+    QCOMPARE(g->board.FindTile(3), (Cell{1, 1}));
+    QVERIFY(!g.top->redoAction()->isEnabled());
+  }
+
+  // The keys act whatever has the focus in the strip, and leave the focus where it is.
+  void theKeysWorkWhateverHasTheFocus_data() {
+    QTest::addColumn<int>("focus");
+    QTest::newRow("roter Rahmen") << 1;
+    QTest::newRow("Neues Spiel") << 0;
+  }
+  void theKeysWorkWhateverHasTheFocus() {
+    QFETCH(int, focus);
+    MenuGame g;
+    QWidget* focused = focus ? static_cast<QWidget*>(g->R1) : g->D1;
+    focused->setFocus();
+    g.place(3, 1, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(TilePos(*g, 3), TrayPlace(3));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(g->board.FindTile(3), (Cell{1, 1}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(g.trayIsFresh());
+    QCOMPARE(QApplication::focusWidget(), focused);
+    QVERIFY(g->R1->isChecked());
+  }
+
+  // The keyboard operation of the strip is as it is without the menu bar.
+  void theStripKeepsItsFocusOrder() {
+    MenuGame g;
+    g.top->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(g.top.get()));
+    QCOMPARE(QApplication::focusWidget(), g->R1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), g->D1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), g->R1);
+    QTest::keyClick(g->R1, Qt::Key_Right);
+    QVERIFY(g->R2->isChecked());
+    QCOMPARE(g->P1->Color(), kYellow);
+    QCOMPARE(QApplication::focusWidget(), g->R2);
+  }
+
+  void theMenuOpensWithItsMnemonicButNotWhileATileIsInHand() {
+    MenuGame g;
+    g.top->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(g.top.get()));
+    g.press(Qt::LeftButton, TrayPlace(2) + QPoint(38, 38));
+    g.move({450, 300});
+    QTest::keyClick(g.win(), Qt::Key_S, Qt::AltModifier);
+    QVERIFY(!g.top->gameMenu()->isVisible());
+    QTest::keyClick(g.win(), Qt::Key_F1);
+    QTest::keyClick(g.win(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(g.top->isVisible());
+    QCOMPARE(g->Selected, 2);
+    g.release(Qt::LeftButton, {450, 300});
+    QCOMPARE(TilePos(*g, 2), QPoint(412, 262));
+
+    QTest::keyClick(g.win(), Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY(g.top->gameMenu()->isVisible());
+    QTest::keyClick(g.top->gameMenu(), Qt::Key_Escape);
+    QTRY_VERIFY(!g.top->gameMenu()->isVisible());
+  }
+
+  void theRulesExplainPlayAndTheKeys() {
+    MenuGame g;
+    QVERIFY(WithDialog(g.top->rulesAction(), [](QMessageBox& box) {
+      QCOMPARE(box.windowTitle(), QStringLiteral("Spielregeln"));
+      for (const char* part : {"linken Maustaste", "rechten Maustaste", "mehrfarbiger Rahmen", "Fehler", "Strg+Z",
+                               "Strg+Umschalt+Z", "Strg+Y", "Strg+N", "„Tipp“ (H)", "Lösung zeigen",
+                               "Lösbarkeit anzeigen"})
+        QVERIFY2(box.text().contains(QString::fromUtf8(part)), part);
+    }));
+  }
+
+  void theAboutBoxNamesTheGameItsVersionAndQt() {
+    MenuGame g;
+    QVERIFY(WithDialog(g.top->aboutAction(), [](QMessageBox& box) {
+      QCOMPARE(box.windowTitle(), QString::fromUtf8("Über Tessaro-Quadrate"));
+      QVERIFY(box.text().contains(QStringLiteral("Tessaro-Quadrate 1.")));
+      QVERIFY(box.text().contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())));
+    }));
+  }
+
+  void quitClosesTheWindow() {
+    MenuGame g;
+    QTest::keyClick(g.win(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!g.top->isVisible());
+  }
+};
+
+QTEST_MAIN(MenuTest)
+#include "menu_test.moc"

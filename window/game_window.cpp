@@ -1,0 +1,172 @@
+#include "game_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+
+#include "help_texts.h"
+#include "hint.h"
+#include "solvability_label.h"
+#include "solver.h"
+#include "utessaro.h"
+
+namespace {
+// Room for the longest texts, "Lösung: 16 Steine zurückgelegt, 16 gelegt" and "noch 66.004.456 Lösungen".
+constexpr int kHintWidth = 320;
+constexpr int kCountWidth = 200;
+}  // namespace
+
+TGameWindow::TGameWindow() : QMainWindow(nullptr, kGameWindowFlags) {
+  setWindowTitle(QStringLiteral("Tessaro-Quadrate"));
+  form_ = new Tmemory(this);
+  setCentralWidget(form_);
+  setFont(form_->font());
+
+  QMenuBar* bar = menuBar();
+  gameMenu_ = bar->addMenu(QStringLiteral("&Spiel"));
+  newGame_ = Command(gameMenu_, QStringLiteral("&Neues Spiel"), {QKeySequence(Qt::CTRL | Qt::Key_N)}, &TGameWindow::NewGame);
+  gameMenu_->addSeparator();
+  undo_ = Command(gameMenu_, QString::fromUtf8("&Rückgängig"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &TGameWindow::Undo);
+  redo_ = Command(gameMenu_, QStringLiteral("&Wiederholen"),
+                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}, &TGameWindow::Redo);
+  gameMenu_->addSeparator();
+  hint_ = Command(gameMenu_, QStringLiteral("&Tipp"), {QKeySequence(Qt::Key_H)}, &TGameWindow::Hint);
+  solution_ = Command(gameMenu_, QString::fromUtf8("&Lösung zeigen"), {}, &TGameWindow::ShowSolution);
+  solvability_ = new QAction(QString::fromUtf8("Lösb&arkeit anzeigen"), this);
+  solvability_->setCheckable(true);
+  connect(solvability_, &QAction::toggled, this, &TGameWindow::ShowSolvability);
+  gameMenu_->addAction(solvability_);
+  gameMenu_->addSeparator();
+  quit_ = Command(gameMenu_, QStringLiteral("&Beenden"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}, &TGameWindow::Quit);
+  helpMenu_ = bar->addMenu(QStringLiteral("&Hilfe"));
+  rules_ = Command(helpMenu_, QStringLiteral("&Spielregeln"), {QKeySequence(Qt::Key_F1)}, &TGameWindow::ShowRules);
+  about_ = Command(helpMenu_, QString::fromUtf8("Ü&ber Tessaro-Quadrate"), {}, &TGameWindow::ShowAbout);
+
+  // The right end of the menu bar, there from the start and as wide as its longest texts need:
+  // the menu bar sizes it only when it is set, and its height never changes.
+  auto* corner = new QWidget(bar);
+  auto* row = new QHBoxLayout(corner);
+  row->setContentsMargins(0, 0, 8, 0);
+  row->setSpacing(24);
+  hintText_ = new QLabel(corner);
+  solvabilityText_ = new TSolvability(corner);
+  for (auto [label, width] : {std::pair<QLabel*, int>{hintText_, kHintWidth}, {solvabilityText_, kCountWidth}}) {
+    label->setMinimumWidth(width);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(label);
+  }
+  bar->setCornerWidget(corner, Qt::TopRightCorner);
+
+  form_->HistoryChanged = [this] { FollowHistory(); };
+  FollowHistory();
+
+  // Fixed at the client panel's size plus the menu bar's height, before the window exists.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  layout()->activate();
+  // Installed after the menu bar's own filter on this window, so it sees the keys first.
+  installEventFilter(this);
+  bar->installEventFilter(this);
+}
+
+TGameWindow::~TGameWindow() {
+  // The count under way uses the solver, which goes before the window's widgets do.
+  solvabilityText_->StopCounting();
+}
+
+QAction* TGameWindow::Command(QMenu* menu, const QString& text, const QList<QKeySequence>& keys,
+                              void (TGameWindow::*run)()) {
+  // The menu names the first key as a German keyboard labels it.
+  auto* action = new QAction(keys.isEmpty() ? text : text + QLatin1Char('\t') + GermanKeys(keys.first()), this);
+  action->setShortcuts(keys);
+  connect(action, &QAction::triggered, this, [this, run] {
+    if (!form_->InDrag()) (this->*run)();
+  });
+  menu->addAction(action);
+  addAction(action);  // the keys work whatever has the focus, with the menu closed
+  return action;
+}
+
+bool TGameWindow::eventFilter(QObject* watched, QEvent* event) {
+  // While a tile is in hand the menu bar neither opens nor takes the keyboard.
+  if (form_->InDrag()) {
+    switch (event->type()) {
+      case QEvent::Shortcut:  // a mnemonic such as Alt+S
+      case QEvent::MouseButtonPress:
+        if (watched == menuBar()) return true;
+        break;
+      case QEvent::ShortcutOverride:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Alt || key == Qt::Key_Meta) return true;  // Alt alone would enter the menu bar
+        break;
+      }
+      default: break;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TGameWindow::NewGame() { form_->D1->click(); }  // exactly as the button does
+void TGameWindow::Undo() { form_->Undo(); }
+void TGameWindow::Redo() { form_->Redo(); }
+void TGameWindow::Quit() { close(); }
+
+void TGameWindow::ShowRules() {
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Spielregeln"), RulesText(), QMessageBox::Ok, this);
+  box.setTextFormat(Qt::RichText);
+  box.exec();
+}
+
+void TGameWindow::ShowAbout() { QMessageBox::about(this, QString::fromUtf8("Über Tessaro-Quadrate"), AboutText()); }
+
+const tessaro::Solver& TGameWindow::solver() {
+  if (!solver_) {
+    tessaro::Picture sheet(tessaro::kSheetWidth, tessaro::kSheetHeight);
+    form_->Sheet().CopyTo(sheet, 0, 0);
+    solver_ = std::make_unique<tessaro::Solver>(sheet);
+  }
+  return *solver_;
+}
+
+void TGameWindow::Hint() {
+  const tessaro::HintMove move = tessaro::NextHint(solver(), form_->board, form_->History()->PlacementOrder());
+  if (move.kind == tessaro::HintMove::Kind::None) return;
+  hintText_->setText(QString::fromStdString(tessaro::HintLabel(move)));
+  ownStep_ = true;
+  form_->CarryOut(move);
+  ownStep_ = false;
+}
+
+void TGameWindow::ShowSolution() {
+  const tessaro::SolutionPlan plan = tessaro::PlanSolution(solver(), form_->board, form_->History()->PlacementOrder());
+  hintText_->setText(QString::fromStdString(tessaro::SolutionLabel(plan)));
+  ownStep_ = true;
+  form_->ShowSolution(plan);
+  ownStep_ = false;
+}
+
+void TGameWindow::ShowSolvability(bool shown) {
+  // Like every command, not while a tile is in hand: the board then lacks that tile.
+  if (form_->InDrag()) {
+    const QSignalBlocker quiet(solvability_);
+    solvability_->setChecked(!shown);
+    return;
+  }
+  solvabilityText_->SetShown(shown, solver(), form_->board);
+}
+
+void TGameWindow::FollowHistory() {
+  undo_->setEnabled(form_->CanUndo());
+  redo_->setEnabled(form_->CanRedo());
+  const bool solved = form_->board.Evaluate().solved;
+  hint_->setEnabled(!solved);
+  solution_->setEnabled(!solved);
+  if (!ownStep_) hintText_->clear();
+  solvabilityText_->Follow(form_->board);
+}

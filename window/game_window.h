@@ -1,0 +1,78 @@
+#pragma once
+// The program's window: the game's client panel beneath a menu bar with the game's commands,
+// undo and redo, the hint, the solution and the live count of the ways left, the rules and the
+// about box. What the hint says and the live count show at the right end of the menu bar.
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class TSolvability;
+class Tmemory;
+
+namespace tessaro {
+class Solver;
+}  // namespace tessaro
+
+class TGameWindow : public QMainWindow {
+ public:
+  TGameWindow();
+  ~TGameWindow() override;
+
+  Tmemory* form() const { return form_; }
+
+  // The menu's commands, in the order the menus list them.
+  QAction* newGameAction() const { return newGame_; }
+  QAction* undoAction() const { return undo_; }
+  QAction* redoAction() const { return redo_; }
+  QAction* hintAction() const { return hint_; }
+  QAction* solutionAction() const { return solution_; }
+  QAction* solvabilityAction() const { return solvability_; }
+  QAction* quitAction() const { return quit_; }
+  QAction* rulesAction() const { return rules_; }
+  QAction* aboutAction() const { return about_; }
+  QMenu* gameMenu() const { return gameMenu_; }
+  QMenu* helpMenu() const { return helpMenu_; }
+  // What the last hint or solution did, until the next step; empty otherwise.
+  QLabel* hintText() const { return hintText_; }
+  TSolvability* solvability() const { return solvabilityText_; }
+  // The solver the hints and the count use, reading the tiles off the game's own sheet.
+  const tessaro::Solver& solver();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // An action of the menu that does nothing while a tile is in hand.
+  QAction* Command(QMenu* menu, const QString& text, const QList<QKeySequence>& keys, void (TGameWindow::*run)());
+  void NewGame();
+  void Undo();
+  void Redo();
+  void Hint();
+  void ShowSolution();
+  void ShowSolvability(bool shown);
+  void Quit();
+  void ShowRules();
+  void ShowAbout();
+  void FollowHistory();
+
+  Tmemory* form_;
+  QMenu* gameMenu_;
+  QMenu* helpMenu_;
+  QAction* newGame_;
+  QAction* undo_;
+  QAction* redo_;
+  QAction* hint_;
+  QAction* solution_;
+  QAction* solvability_;
+  QAction* quit_;
+  QAction* rules_;
+  QAction* about_;
+  QLabel* hintText_;
+  TSolvability* solvabilityText_;
+  std::unique_ptr<tessaro::Solver> solver_;  // made at the first hint or count
+  bool ownStep_ = false;                      // the step under way is a hint's, whose text stays
+};

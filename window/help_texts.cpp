@@ -1,0 +1,61 @@
+#include "help_texts.h"
+
+#include <QKeySequence>
+#include <QtGlobal>
+
+QString RulesText() {
+  return QString::fromUtf8(
+      "<h3>Ziel</h3>"
+      "<p>Lege 16 der 24 Quadrate so in das Zielquadrat, dass überall, wo zwei Quadrate "
+      "aneinanderstoßen, gleiche Farben aufeinandertreffen, und dass jede äußere Seite die Farbe "
+      "des Rahmens neben ihr zeigt.</p>"
+      "<h3>Ziehen</h3>"
+      "<p>Ein Quadrat mit der linken Maustaste greifen, ziehen und loslassen. Über dem Zielquadrat "
+      "rastet es in das Feld unter dem Mauszeiger ein, wenn dieses frei ist; sonst bleibt es "
+      "liegen, wo es losgelassen wurde.</p>"
+      "<h3>Drehen</h3>"
+      "<p>Ein Klick mit der rechten Maustaste dreht ein Quadrat dort, wo es liegt, um 90° im "
+      "Uhrzeigersinn.</p>"
+      "<h3>Rahmen und neues Spiel</h3>"
+      "<p>„roter Rahmen“, „gelber Rahmen“ und „mehrfarbiger Rahmen“ (links und oben rot, rechts "
+      "und unten gelb) färben den Rahmen und beginnen ein neues Spiel. „Neues Spiel“ (Strg+N) "
+      "beginnt mit demselben Rahmen von vorn. Bei jedem neuen Spiel liegen alle Quadrate wieder "
+      "ungedreht in der Ablage.</p>"
+      "<h3>Zählung</h3>"
+      "<p>Nach jedem Ablegen und nach jeder Drehung eines Quadrats im Zielquadrat zeigt die "
+      "Anzeige unter dem Rahmen, an wie vielen Stellen die Farben nicht zusammenpassen, etwa "
+      "„2 Fehler“. Sind alle 16 Felder belegt und ist kein Fehler mehr übrig, ist das Puzzle "
+      "gelöst.</p>"
+      "<h3>Rückgängig und Wiederholen</h3>"
+      "<p>„Rückgängig“ (Strg+Z) nimmt den letzten Zug zurück, „Wiederholen“ (Strg+Umschalt+Z "
+      "oder Strg+Y) macht ihn wieder. Ein Zug ist jedes Ablegen, das ein Quadrat anders "
+      "hinlegt, jede Drehung und jedes neue Spiel, auch durch einen Rahmenwechsel: Auch ein "
+      "versehentlich begonnenes neues Spiel lässt sich so zurücknehmen. Wer nach dem "
+      "Zurücknehmen einen neuen Zug macht, kann die zurückgenommenen Züge nicht mehr "
+      "wiederholen.</p>"
+      "<h3>Hilfe</h3>"
+      "<p>„Tipp“ (H) macht einen Zug in Richtung einer Lösung: Lässt sich das Zielquadrat mit den "
+      "liegenden Quadraten noch fertig legen, kommt ein passendes Quadrat richtig gedreht in das "
+      "freie Feld, in das die wenigsten Quadrate passen. Ist das Spiel in eine Sackgasse geraten, "
+      "legt der Tipp das zuletzt gelegte Quadrat in die Ablage zurück, ohne das es wieder "
+      "weitergeht. Was der Tipp getan hat, steht rechts in der Menüleiste.</p>"
+      "<p>„Lösung zeigen“ nimmt zurück, was einer Lösung im Weg liegt, und legt den Rest in einem "
+      "Zug. „Lösbarkeit anzeigen“ zeigt nach jedem Zug, auf wie viele Arten sich das Zielquadrat "
+      "noch fertig legen lässt, ohne ein liegendes Quadrat zu bewegen, oder „Sackgasse“.</p>");
+}
+
+QString AboutText() {
+  return QString::fromUtf8(
+             "<h3>Tessaro-Quadrate %1</h3>"
+             "<p>Ein Legespiel für eine Person: 24 Quadrate in drei Farben, von denen 16 in einen "
+             "farbigen Rahmen passen müssen.</p>"
+             "<p>Läuft mit Qt %2.</p>")
+      .arg(QStringLiteral(TESSARO_VERSION), QString::fromLatin1(qVersion()));
+}
+
+QString GermanKeys(const QKeySequence& keys) {
+  QString text = keys.toString(QKeySequence::PortableText);
+  text.replace(QLatin1String("Ctrl+"), QString::fromUtf8("Strg+"));
+  text.replace(QLatin1String("Shift+"), QString::fromUtf8("Umschalt+"));
+  return text;
+}

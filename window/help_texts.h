@@ -1,0 +1,13 @@
+#pragma once
+// The texts of the help menu: the rules of the game and what the about box says.
+
+#include <QString>
+
+class QKeySequence;
+
+// The rules as rich text, for the rules dialog.
+QString RulesText();
+// Name, version, one line on the game and the Qt version it runs on, as rich text.
+QString AboutText();
+// A key sequence as a German keyboard labels it ("Strg+Umschalt+Z").
+QString GermanKeys(const QKeySequence& keys);

@@ -1,0 +1,44 @@
+#include "solvability_label.h"
+
+#include <QMetaObject>
+
+TSolvability::TSolvability(QWidget* parent) : QLabel(parent) {}
+
+TSolvability::~TSolvability() { StopCounting(); }
+
+void TSolvability::StopCounting() {
+  // Waits for a count under way; what it would report is dropped.
+  counter_.reset();
+  shown_ = false;
+}
+
+void TSolvability::SetShown(bool shown, const tessaro::Solver& solver, const tessaro::BoardState& board) {
+  shown_ = shown;
+  if (!shown_) {
+    ++ticket_;  // a count under way is no longer wanted
+    clear();
+    return;
+  }
+  if (!counter_)
+    counter_ = std::make_unique<tessaro::CompletionCounter>(solver, [this](std::uint64_t ticket, std::uint64_t ways) {
+      // On the counting thread: the result goes to the user-interface thread, and is dropped
+      // there if the label is gone by then.
+      QMetaObject::invokeMethod(this, [this, ticket, ways] { Arrived(ticket, ways); }, Qt::QueuedConnection);
+    });
+  Follow(board);
+}
+
+void TSolvability::Follow(const tessaro::BoardState& board) {
+  ++ticket_;
+  if (!shown_) return;
+  board_ = board;
+  solved_ = board.Evaluate().solved;
+  setText(QString::fromUtf8("…"));
+  counter_->Count(board, ticket_);
+}
+
+void TSolvability::Arrived(std::uint64_t ticket, std::uint64_t ways) {
+  if (!shown_ || ticket != ticket_) return;  // the board has changed since
+  setText(QString::fromStdString(tessaro::LiveCountLabel(ways, solved_)));
+  if (CountShown) CountShown(board_);
+}
