@@ -615,16 +615,18 @@ void Tmemory::RecordStep() {
 void Tmemory::Undo() {
   if (InDrag() || !CanUndo()) return;
   const PlayState state = history_->Undo();
-  if (HistoryChanged) HistoryChanged();
   ApplyState(state);
+  // Told once the board is the one of the step, before the congratulation may hold things up.
+  if (HistoryChanged) HistoryChanged();
   Evaluate();
 }
 
 void Tmemory::Redo() {
   if (InDrag() || !CanRedo()) return;
   const PlayState state = history_->Redo();
-  if (HistoryChanged) HistoryChanged();
   ApplyState(state);
+  // Told once the board is the one of the step, before the congratulation may hold things up.
+  if (HistoryChanged) HistoryChanged();
   Evaluate();
 }
 

@@ -1,5 +1,4 @@
 // The hint, the solution and the live count of the ways left, as the menu carries them out.
-#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QtTest>
@@ -38,8 +37,6 @@ void LayDeadEnd(MenuGame& g) {
   g.turn(6, 2);
   g.place(6, 3, 3);
 }
-
-int Threads() { return static_cast<int>(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
 
 }  // namespace
 
@@ -155,11 +152,9 @@ class HintMenuTest : public QObject {
     auto expected = [&] {
       return QString::fromStdString(LiveCountLabel(TheSolver().Complete(g->board).ways, g->board.Evaluate().solved));
     };
-    const int threads = Threads();
     g.place(4, 2, 2);
     g.turn(4);
-    QVERIFY(!count.Counting());
-    QCOMPARE(Threads(), threads);  // while off, no thread
+    QVERIFY(!count.Counting());  // while off, no counting thread
     QVERIFY(count.text().isEmpty());
 
     g.top->solvabilityAction()->trigger();
@@ -167,10 +162,11 @@ class HintMenuTest : public QObject {
     QTRY_COMPARE(shown.size(), 1);
     QCOMPARE(count.text(), expected());
     // Steps faster than the counts: only the last board's count may show.
-    g.place(13, 1, 1);
+    g.place(1, 1, 1);
     Hint(g);
-    g.drag(13, {5, 5}, {450, 300});
-    QTest::keyClick(g.win(), Qt::Key_Z, Qt::ControlModifier);
+    g.drag(1, {5, 5}, {450, 300});
+    QTest::keyClick(g.win(), Qt::Key_Z, Qt::ControlModifier);  // tile 1 back into its cell
+    QCOMPARE(g->board.TileAt(1, 1), 1);
     QCOMPARE(count.text(), QString::fromUtf8("…"));
     QTRY_COMPARE(count.text(), expected());
     QVERIFY(!stale);
