@@ -77,6 +77,17 @@ inline BoardState PlacedAsInPlay(const Frame& frame, const Layout& layout) {
   return board;
 }
 
+// The first completion Enumerate lists in the given order, without counting them all: a plain
+// search, unlike the solver's others.
+inline Layout FirstListed(const Solver& solver, const BoardState& board, const CellOrder& order) {
+  Layout first{};
+  solver.Enumerate(board, order, [&](const Layout& added) {
+    first = added;
+    return false;
+  });
+  return first;
+}
+
 // "tile/turns" per cell, '-' for an empty one, rows top to bottom, two blanks between rows.
 inline std::string Describe(const Layout& layout) {
   std::string text;

@@ -26,6 +26,7 @@ namespace {
 using fixtures::CorpusBoard;
 using fixtures::CorpusKind;
 using fixtures::Describe;
+using fixtures::FirstListed;
 using fixtures::PlaceAsInPlay;
 
 constexpr int kCells = kColumns * kRows;
@@ -130,16 +131,6 @@ int FittingThroughTheBoard(const BoardState& board, int cell) {
     fitting += fits;
   }
   return fitting;
-}
-
-// The first completion Enumerate lists in the given order: a plain search, unlike the others.
-Layout FirstListed(const Solver& solver, const BoardState& board, const CellOrder& order) {
-  Layout first{};
-  solver.Enumerate(board, order, [&](const Layout& added) {
-    first = added;
-    return false;
-  });
-  return first;
 }
 
 // Whether the board can be completed, proven one way or the other.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../board_corpus.h"
 #include "board.h"
 #include "picture.h"
 #include "tileset.h"
@@ -23,23 +24,8 @@ namespace {
 
 constexpr int kCells = kColumns * kRows;
 
-// Every tile's picture in every turn, cut from the sheet and turned as in play.
-const std::vector<std::array<Picture, 4>>& TurnedPictures() {
-  static const std::vector<std::array<Picture, 4>> pictures = [] {
-    const Picture sheet = DrawSheet();
-    std::vector<std::array<Picture, 4>> all(kTileCount + 1);
-    for (int tile = 1; tile <= kTileCount; ++tile) {
-      Picture p(kTileSize, kTileSize);
-      CutTile(sheet, tile, p);
-      for (int turns = 0; turns < 4; ++turns) {
-        all[tile][turns] = p;
-        Rotate90(p);
-      }
-    }
-    return all;
-  }();
-  return pictures;
-}
+using fixtures::FirstListed;
+using fixtures::TurnedPictures;
 
 int ColumnOf(int cell) { return cell / kRows + 1; }
 int RowOf(int cell) { return cell % kRows + 1; }
@@ -160,16 +146,6 @@ std::uint64_t BruteForce(BoardState& board, int from = 0) {
     }
   }
   return ways;
-}
-
-// The first completion Enumerate lists in the given order, without counting them all.
-Layout FirstListed(const Solver& solver, const BoardState& board, const CellOrder& order) {
-  Layout first{};
-  solver.Enumerate(board, order, [&](const Layout& added) {
-    first = added;
-    return false;
-  });
-  return first;
 }
 
 // Places each completion the solver lists for board and checks what the game would say of it.
