@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProxyStyle>
 
 #include "help_texts.h"
 #include "hint.h"
@@ -16,12 +17,26 @@
 #include "utessaro.h"
 
 namespace {
+
+// The platform's style, but for the icon of the menu bar's overflow button, which the bar asks
+// for as it is made: three image files read at start-up for a button this bar, fixed in width,
+// never shows.
+class TGameStyle : public QProxyStyle {
+ public:
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+    if (icon == SP_ToolBarHorizontalExtensionButton) return {};
+    return QProxyStyle::standardIcon(icon, option, widget);
+  }
+};
+
 // Room for the longest texts, "Lösung: 16 Steine zurückgelegt, 16 gelegt" and "noch 66.004.456 Lösungen".
 constexpr int kHintWidth = 320;
 constexpr int kCountWidth = 200;
 }  // namespace
 
 TGameWindow::TGameWindow() : QMainWindow(nullptr, kGameWindowFlags) {
+  // Before any widget is polished, so that none is polished twice.
+  if (!dynamic_cast<TGameStyle*>(QApplication::style())) QApplication::setStyle(new TGameStyle);
   setWindowTitle(QStringLiteral("Tessaro-Quadrate"));
   form_ = new Tmemory(this);
   setCentralWidget(form_);
@@ -84,7 +99,9 @@ QAction* TGameWindow::Command(QMenu* menu, const QString& text, const QList<QKey
   auto* action = new QAction(keys.isEmpty() ? text : text + QLatin1Char('\t') + GermanKeys(keys.first()), this);
   action->setShortcuts(keys);
   connect(action, &QAction::triggered, this, [this, run] {
-    if (!form_->InDrag()) (this->*run)();
+    if (form_->InDrag()) return;
+    form_->PutBackKeyTile();  // a tile in hand by keys goes back first
+    (this->*run)();
   });
   menu->addAction(action);
   addAction(action);  // the keys work whatever has the focus, with the menu closed
@@ -92,6 +109,7 @@ QAction* TGameWindow::Command(QMenu* menu, const QString& text, const QList<QKey
 }
 
 bool TGameWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == menuBar() && event->type() == QEvent::MouseButtonPress) form_->PutBackKeyTile();
   // While a tile is in hand the menu bar neither opens nor takes the keyboard.
   if (form_->InDrag()) {
     switch (event->type()) {
@@ -158,6 +176,7 @@ void TGameWindow::ShowSolvability(bool shown) {
     solvability_->setChecked(!shown);
     return;
   }
+  form_->PutBackKeyTile();
   solvabilityText_->SetShown(shown, solver(), form_->board);
 }
 
@@ -167,6 +186,6 @@ void TGameWindow::FollowHistory() {
   const bool solved = form_->board.Evaluate().solved;
   hint_->setEnabled(!solved);
   solution_->setEnabled(!solved);
-  if (!ownStep_) hintText_->clear();
+  if (!ownStep_ && !hintText_->text().isEmpty()) hintText_->clear();
   solvabilityText_->Follow(form_->board);
 }

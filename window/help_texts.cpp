@@ -41,7 +41,14 @@ QString RulesText() {
       "weitergeht. Was der Tipp getan hat, steht rechts in der Menüleiste.</p>"
       "<p>„Lösung zeigen“ nimmt zurück, was einer Lösung im Weg liegt, und legt den Rest in einem "
       "Zug. „Lösbarkeit anzeigen“ zeigt nach jedem Zug, auf wie viele Arten sich das Zielquadrat "
-      "noch fertig legen lässt, ohne ein liegendes Quadrat zu bewegen, oder „Sackgasse“.</p>");
+      "noch fertig legen lässt, ohne ein liegendes Quadrat zu bewegen, oder „Sackgasse“.</p>"
+      "<h3>Spielen mit der Tastatur</h3>"
+      "<p>F6 wechselt von den Knöpfen unten ins Spielfeld und wieder zurück; auch Tab und "
+      "Umschalt+Tab führen zurück. Im Spielfeld markiert ein Rahmen einen Platz der Ablage oder "
+      "ein Feld des Zielquadrats; die Pfeiltasten bewegen ihn. Eingabe oder Leertaste nehmen das "
+      "oberste Quadrat an dieser Stelle auf, das dann mit dem Rahmen wandert, und legen es wieder "
+      "ab: in ein freies Feld oder auf einen Platz der Ablage. Escape legt es zurück, wo es lag. "
+      "D dreht das Quadrat in der Hand oder das an dieser Stelle um 90° im Uhrzeigersinn.</p>");
 }
 
 QString AboutText() {

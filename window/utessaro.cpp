@@ -1,5 +1,6 @@
 #include "utessaro.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
@@ -14,6 +15,7 @@
 #include <algorithm>
 
 #include "drop_geometry.h"
+#include "field_cursor.h"
 #include "hint.h"
 #include "main_icon.h"
 #include "tileset.h"
@@ -187,6 +189,15 @@ Tmemory::Tmemory(QWidget* parent) : QWidget(parent, parent ? Qt::Widget : kGameW
   // The bars take the pointer over their own area, but the client panel decides (see PointerEvent).
   for (TPanel* bar : {P1, P2, P3, P4}) bar->setAttribute(Qt::WA_TransparentForMouseEvents);
 
+  // Above the client panel and everything in it, seen only while the playing field has the focus.
+  cursor_ = new TCursor(this);
+  cursor_->Frame(PlaceTopLeft(cursorPlace_));
+  namedAs_.fill(-1);
+  for (int n = 1; n <= kTileCount; ++n)
+    I[n]->setAccessibleDescription(
+        QString::fromUtf8("F6 führt ins Spielfeld; dort wählen die Pfeiltasten einen Platz, Eingabe nimmt einen Stein auf "
+                          "und legt ihn ab, D dreht ihn."));
+
   setTabOrder(R1, R2);
   setTabOrder(R2, R3);
   setTabOrder(R3, D1);
@@ -194,6 +205,8 @@ Tmemory::Tmemory(QWidget* parent) : QWidget(parent, parent ? Qt::Widget : kGameW
 
   P8->setMouseTracking(true);
   P8->installEventFilter(this);
+  // A press on the button or a frame choice first puts back a tile in hand by keys.
+  for (QWidget* w : std::initializer_list<QWidget*>{D1, R1, R2, R3}) w->installEventFilter(this);
   connect(D1, &QPushButton::clicked, this, [this] { FormActivate(D1); });
   for (TRadio* radio : {R1, R2, R3})
     connect(radio, &QAbstractButton::toggled, this, [this, radio](bool on) {
@@ -254,6 +267,7 @@ void Tmemory::FormActivate(QObject*) {
       tile->CopyRect(sheet, i * kSheetPitchX, j * kSheetPitchY);
     }
   Selected = 0;
+  keyTile_ = 0;
   turns_.fill(0);
   // The empty board counts no mismatch; a stale count would describe the last game.
   const int count = board.CountErrors();
@@ -262,6 +276,7 @@ void Tmemory::FormActivate(QObject*) {
     RecordStep();
   else
     history_.emplace(CaptureState());
+  NameTiles();
 }
 
 void Tmemory::R1C(QObject* sender) {
@@ -292,6 +307,9 @@ void Tmemory::Evaluate() {
 
 void Tmemory::ShowErrorCount(int count, const std::string& label) {
   L1->setText(QString::fromStdString(label));
+  // A screen reader hears the new count; the label itself does not say that its name changed.
+  QAccessibleEvent changed(L1, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&changed);
   // Measuring the text lays it out three times over, some 20 us, nearly all of a drop; there
   // are only 41 counts, so each one's size is measured once and then reused.
   QSize& size = errorLabelSizes_.at(static_cast<std::size_t>(count));
@@ -311,8 +329,25 @@ void Tmemory::ShowErrorCount(int count, const std::string& label) {
 // topmost tile under the pointer, and the bars, the strip and the label swallow what hits them.
 
 bool Tmemory::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != P8) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) PutBackKeyTile();
+    return QWidget::eventFilter(watched, event);
+  }
   if (watched == P8) {
     switch (event->type()) {
+      case QEvent::KeyPress:
+        if (FieldKey(static_cast<QKeyEvent*>(event))) return true;
+        break;
+      case QEvent::FocusIn:
+        cursor_->Frame(PlaceTopLeft(cursorPlace_));
+        cursor_->raise();
+        cursor_->show();
+        NameCursorPlace();
+        break;
+      case QEvent::FocusOut:
+        PutBackKeyTile();
+        cursor_->hide();
+        break;
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:  // the second press of a double click is a press
       case QEvent::MouseMove:
@@ -340,6 +375,8 @@ void Tmemory::PointerEvent(QMouseEvent* event) {
   const bool release = event->type() == QEvent::MouseButtonRelease;
   const Qt::MouseButton button = event->button();
 
+  // A tile in hand by keys goes back before the mouse acts.
+  if (press) PutBackKeyTile();
   // A left press whose release never arrived: end the drag where the pointer was last seen.
   if (captured_ && (!(event->buttons() & Qt::LeftButton) || (press && button == Qt::LeftButton)) &&
       !(release && button == Qt::LeftButton))
@@ -494,13 +531,7 @@ PlayState Tmemory::CaptureState() const {
     state.tiles[n - 1] = {I[n]->x(), I[n]->y(), turns_[n]};
   state.bars = {P1->Color(), P2->Color(), P3->Color(), P4->Color()};
   state.board = board;
-  std::size_t at = 0;
-  for (QObject* child : P8->children()) {
-    if (child == L1)
-      state.stacking[at++] = 0;
-    else if (auto* tile = dynamic_cast<TImage*>(child))
-      state.stacking[at++] = static_cast<std::uint8_t>(tile->Number());
-  }
+  state.stacking = CurrentStacking();
   return state;
 }
 
@@ -529,13 +560,26 @@ void Tmemory::ApplyState(const PlayState& state) {
     }
     if (tile->x() != t.left || tile->y() != t.top) tile->move(t.left, t.top);
   }
-  if (CaptureState().stacking != state.stacking) Restack(state.stacking);
+  Restack(state.stacking);
   board = state.board;
   Selected = 0;
+  NameTiles();
+}
+
+Stacking Tmemory::CurrentStacking() const {
+  Stacking order{};
+  std::size_t at = 0;
+  for (QObject* child : P8->children()) {
+    if (child == L1)
+      order[at++] = 0;
+    else if (auto* tile = dynamic_cast<TImage*>(child))
+      order[at++] = static_cast<std::uint8_t>(tile->Number());
+  }
+  return order;
 }
 
 void Tmemory::Restack(const Stacking& order) {
-  const Stacking now = CaptureState().stacking;
+  const Stacking now = CurrentStacking();
   std::size_t from = 0;
   while (from < order.size() && order[from] == now[from]) ++from;
   // Each one laid directly beneath the bars comes above the one laid before it.
@@ -571,8 +615,13 @@ Cell Tmemory::PutInTray(int tile) {
   const Cell left = board.FindTile(tile);
   board.ReleaseTile(tile);
   BringToFront(Tiles[tile]);
-  Tiles[tile]->move(SheetColumn(tile) * kTrayPitch + kTrayLeft, SheetRow(tile) * kTrayPitch + kTrayTop);
+  Tiles[tile]->move(PlaceTopLeft({false, SheetColumn(tile) + 1, SheetRow(tile) + 1}));
   return left;
+}
+
+QPoint Tmemory::PlaceTopLeft(FieldPlace place) const {
+  if (place.square) return {CellLeft(P1->x(), place.column), CellTop(place.row)};
+  return {(place.column - 1) * kTrayPitch + kTrayLeft, (place.row - 1) * kTrayPitch + kTrayTop};
 }
 
 void Tmemory::CarryOut(const HintMove& move) {
@@ -610,20 +659,19 @@ void Tmemory::ShowSolution(const SolutionPlan& plan) {
 
 void Tmemory::RecordStep() {
   if (history_->Record(CaptureState()) && HistoryChanged) HistoryChanged();
+  NameTiles();
 }
 
 void Tmemory::Undo() {
-  if (InDrag() || !CanUndo()) return;
-  const PlayState state = history_->Undo();
-  ApplyState(state);
-  // Told once the board is the one of the step, before the congratulation may hold things up.
-  if (HistoryChanged) HistoryChanged();
-  Evaluate();
+  if (!InDrag() && CanUndo()) ShowStep(history_->Undo());
 }
 
 void Tmemory::Redo() {
-  if (InDrag() || !CanRedo()) return;
-  const PlayState state = history_->Redo();
+  if (!InDrag() && CanRedo()) ShowStep(history_->Redo());
+}
+
+void Tmemory::ShowStep(const PlayState& step) {
+  const PlayState state = step;  // a copy: the history may grow while the congratulation is shown
   ApplyState(state);
   // Told once the board is the one of the step, before the congratulation may hold things up.
   if (HistoryChanged) HistoryChanged();

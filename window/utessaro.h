@@ -15,12 +15,15 @@
 #include <string>
 
 #include "board.h"
+#include "field_grid.h"
 #include "history.h"
 #include "picture.h"
 #include "play_state.h"
 #include "tileset.h"
 
+class QKeyEvent;
 class QMouseEvent;
+class TCursor;
 
 namespace tessaro {
 struct HintMove;
@@ -169,6 +172,20 @@ class Tmemory : public QWidget {
   // The tile sheet every tile is cut from.
   const tessaro::TileSheet& Sheet() const;
 
+  // --- playing with the keyboard ---
+  // F6 takes the focus from the bottom strip into the playing field, where a cursor frames one
+  // place; F6, Tab or Shift+Tab take it back to where it was in the strip.
+  bool FieldHasFocus() const;
+  tessaro::FieldPlace CursorPlace() const { return cursorPlace_; }
+  // The tile in hand by keys, 0 for none. It lies at the cursor's place.
+  int KeyTile() const { return keyTile_; }
+  // Puts the tile in hand by keys back as it lay when it was picked up; nothing if there is none.
+  void PutBackKeyTile();
+  // Top-left of a place of the playing field, in client-panel pixels.
+  QPoint PlaceTopLeft(tessaro::FieldPlace place) const;
+  // What a screen reader says of a tile: which it is, its sides as it is turned now, where it lies.
+  QString TileDescription(int tile) const;
+
  protected:
   void showEvent(QShowEvent* event) override;
   bool event(QEvent* event) override;
@@ -177,6 +194,17 @@ class Tmemory : public QWidget {
 
  private:
   void PointerEvent(QMouseEvent* event);
+  // Keys sent to the playing field, or passing it on their way up from the strip.
+  bool FieldKey(QKeyEvent* event);
+  void EnterField();
+  void LeaveField();
+  void MoveCursor(tessaro::FieldPlace place);
+  void PickUpOrPutDown();
+  void TurnByKey();
+  int TopmostTileAt(QPoint p) const;
+  // Brings the tiles' accessible names up to date with their turns and places.
+  void NameTiles();
+  void NameCursorPlace();
   QWidget* TopmostAt(QPoint p) const;
   void EndDragAtLastPointer();
   bool PlaceIfOnFreeCell(int tile);
@@ -186,6 +214,10 @@ class Tmemory : public QWidget {
   void ShowErrorCount(int count, const std::string& label);
   // Ends a move: a new step of the history if the state of play changed.
   void RecordStep();
+  // Puts the step that undo or redo moved to on the screen and evaluates it.
+  void ShowStep(const tessaro::PlayState& step);
+  tessaro::Stacking CurrentStacking() const;
+  // Puts the tiles and the label into the given overlap, moving only those that need it.
   void Restack(const tessaro::Stacking& order);
   void TurnTo(int tile, int turns);
   void PutInCell(int tile, tessaro::Cell cell, int turns);
@@ -204,6 +236,13 @@ class Tmemory : public QWidget {
   TSheetImage* sheetImage_ = nullptr;      // I[25]
   std::array<std::uint8_t, tessaro::kTileCount + 1> turns_{};  // per tile, 0..3; [0] unused
   std::optional<tessaro::PlayHistory> history_;
+
+  TCursor* cursor_ = nullptr;
+  tessaro::FieldPlace cursorPlace_;  // kept while the field is left and entered again
+  QWidget* stripFocus_ = nullptr;    // where the focus was in the strip before F6
+  int keyTile_ = 0;                  // the tile in hand by keys, 0 = none
+  tessaro::PlayState pickedUpFrom_;  // the state of play before it was picked up
+  std::array<int, tessaro::kTileCount + 1> namedAs_;  // turns and cell each name was given for, -1 for none yet
 };
 
 // The tile sheet the program carries.

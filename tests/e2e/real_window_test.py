@@ -310,6 +310,15 @@ class Game:
             os.remove(path)
             time.sleep(0.1)
 
+    def congratulated_once(self, why):
+        """The congratulation box shows, Return closes it, and no second one follows."""
+        self.box(why)
+        self.xdo("key", "Return")
+        wait_for(lambda: not self.visible(TITLE), 5, "Return did not close the box")
+        time.sleep(0.3)
+        if self.visible(TITLE):
+            raise CheckFailed(f"the congratulation showed twice {why}")
+
     def settle(self, witness):
         """Returns once the game has handled all input sent so far: a right click on the witness,
         a tray tile that looks different after every turn, has to show on the screen."""
@@ -570,12 +579,7 @@ def hints(game, start):
                 raise CheckFailed("the congratulation showed before the 16th hint")
             game.expect("15 hints", ["differ %d %d %d %d %s" % (*SQUARE, start), label_as_at_start(start)])
             game.key("h")
-            game.box("after the 16th hint")
-            game.xdo("key", "Return")
-            wait_for(lambda: not game.visible(TITLE), 5, "Return did not close the box")
-            time.sleep(0.3)
-            if game.visible(TITLE):
-                raise CheckFailed("the congratulation showed twice")
+            game.congratulated_once("after the 16th hint")
             game.key("h")  # the solved square gets no hint, and no second congratulation
             time.sleep(0.3)
             if game.visible(TITLE):
@@ -593,6 +597,70 @@ def hints(game, start):
         game.expect("tile 6 in its tray place, turned as it was", [
             tile_at(6, 2, tray(6)), tile_at(1, 0, cell(2, 2)), fill((*empty, TILE - 1, TILE - 1), WHITE),
             label_as_at_start(start)])
+
+
+# The keyboard cursor's places: ("tray" or "square", column, row); the arrows as the game moves it.
+def cursor_step(at, key):
+    part, column, row = at
+    rows = 4 if part == "square" else 6
+    if key == "Up":
+        return (part, column, max(1, row - 1))
+    if key == "Down":
+        return (part, column, min(rows, row + 1))
+    if key == "Left":
+        return (part, column - 1, row) if column > 1 else ("tray", 4, row) if part == "square" else at
+    if column < 4:
+        return (part, column + 1, row)
+    return ("square", 1, min(row, 4)) if part == "tray" else at
+
+
+def cursor_keys(at, to):
+    """The arrows that take the cursor from at to to: across first, then along, then up or down."""
+    keys = []
+    while at != to:
+        if at[0] != to[0]:
+            key = "Left" if at[0] == "square" else "Right"
+        elif at[1] != to[1]:
+            key = "Left" if at[1] > to[1] else "Right"
+        else:
+            key = "Up" if at[2] > to[2] else "Down"
+        at = cursor_step(at, key)
+        keys.append(key)
+    return keys
+
+
+RING = 4  # how far the cursor's frame reaches beyond its place
+
+
+def keyboard_play(game, start):
+    fresh_game(game, "for the keyboard")
+    left_of_tray_1 = (tray(1)[0] - RING, tray(1)[1] - RING, RING - 1, TILE + 2 * RING)
+    with Step("no cursor before F6; F6 frames the first tray place"):
+        game.expect("no cursor", [fill(left_of_tray_1, WHITE), tile_at(1, 0, tray(1))])
+        game.key("F6")
+        game.expect("the cursor around tray place 1", [
+            fill(left_of_tray_1, "000000"), fill((tray(1)[0] - 1, tray(1)[1], 1, TILE), WHITE), tile_at(1, 0, tray(1))])
+
+    with Step("the worked solution of the red frame, with keys alone"):
+        at = ("tray", 1, 1)
+        for r, row in enumerate(RED_SOLUTION, start=1):
+            for c, (tile, turns) in enumerate(row, start=1):
+                source = ("tray", (tile - 1) % 4 + 1, (tile - 1) // 4 + 1)
+                target = ("square", c, r)
+                keys = cursor_keys(at, source) + ["d"] * turns + ["Return"] + cursor_keys(source, target) + ["Return"]
+                game.xdo("key", "--delay", "15", *keys)
+                at = target
+                game.expect(f"tile {tile} in cell ({c}, {r}) by keys", [tile_at(tile, turns, cell(c, r))])
+        game.congratulated_once("once the square is solved by keys")
+
+    with Step("F6 leaves the field: the cursor's frame is gone, the solved square as drawn"):
+        game.key("F6")
+        game.expect("solved square, no cursor", [
+            tile_at(t, k, cell(c, r), (*cell(c, r), TILE - 1, TILE - 1))
+            for r, row in enumerate(RED_SOLUTION, start=1) for c, (t, k) in enumerate(row, start=1)]
+            + [fill((cell(4, 4)[0] + TILE, cell(4, 4)[1] - RING, RING - 1, TILE + RING), RED),
+               label_as_at_start(start)])
+    fresh_game(game, "after the keyboard")
 
 
 def main():
@@ -626,6 +694,7 @@ def main():
         pointer_capture_and_odd_presses(game)
         menu_and_undo(game, start)
         hints(game, start)
+        keyboard_play(game, start)
         worked_solution(game, start)
         game.alive()
     except (CheckFailed, subprocess.SubprocessError, OSError) as failure:

@@ -19,9 +19,11 @@ constexpr int kClientHeight = 720;
 constexpr std::array kBoundaryX{527, 528, 535, 536, 610, 611, 685, 686, 760, 761, 828, 829, 836, 837, 844, 845};
 constexpr std::array kBoundaryY{151, 152, 159, 160, 234, 235, 309, 310, 384, 385, 459, 460, 461, 468, 469};
 constexpr std::array kInsideTile{0, 1, 37, 74, 75};
-constexpr std::array kKeys{Qt::Key_Space,  Qt::Key_Space, Qt::Key_Space, Qt::Key_Tab, Qt::Key_Tab,
-                           Qt::Key_Backtab, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,  Qt::Key_Down,
-                           Qt::Key_Return, Qt::Key_Escape};
+// The strip's keys, and those of the playing field, which F6 enters and leaves.
+constexpr std::array kKeys{Qt::Key_Space, Qt::Key_Space,  Qt::Key_Space, Qt::Key_Tab,   Qt::Key_Tab,  Qt::Key_Backtab,
+                           Qt::Key_Left,  Qt::Key_Right,  Qt::Key_Up,    Qt::Key_Down,  Qt::Key_Left, Qt::Key_Right,
+                           Qt::Key_Up,    Qt::Key_Down,   Qt::Key_Return, Qt::Key_Return, Qt::Key_Escape, Qt::Key_F6,
+                           Qt::Key_F6,    Qt::Key_D,      Qt::Key_D};
 
 QPoint TrayPlace(int tile) { return {SheetColumn(tile) * 80 + 78, SheetRow(tile) * 80 + 72}; }
 
@@ -133,6 +135,19 @@ std::vector<Action> Generator::WalkTheHistory(const Session& s) {
   return out;
 }
 
+std::vector<Action> Generator::PlayByKeys(const Session& s) {
+  std::vector<Action> out = LetGo(s);
+  const auto key = [&out](Qt::Key k) {
+    out.push_back({Action::KeyPress, Qt::NoButton, {}, k});
+    out.push_back({Action::KeyRelease, Qt::NoButton, {}, k});
+  };
+  if (!s.window().FieldHasFocus()) key(Qt::Key_F6);
+  constexpr std::array kField{Qt::Key_Left, Qt::Key_Right, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down,
+                              Qt::Key_Return, Qt::Key_Space, Qt::Key_D, Qt::Key_Escape};
+  for (int n = 4 + int(Below(30)); n > 0; --n) key(kField[Below(kField.size())]);
+  return out;
+}
+
 std::vector<Action> Generator::PlaySolution(const Session& s) {
   const Tmemory& w = s.window();
   std::vector<Action> out = LetGo(s);
@@ -189,9 +204,10 @@ std::vector<Action> Generator::Next(const Session& s) {
   const auto u = Below(1000);
   if (u < 2) return PlaySolution(s);
   if (u < 3) return WalkTheHistory(s);
-  if (u < 7) return {{Action::Deactivate, Qt::NoButton, {}, Qt::Key_unknown}};
+  if (u < 8 && s.active()) return PlayByKeys(s);
+  if (u < 11) return {{Action::Deactivate, Qt::NoButton, {}, Qt::Key_unknown}};
   if (u < 35) return HistoryCommand(s);
-  if (u < 70) {
+  if (u < 100) {
     if (!s.keysHeld().empty() && Chance(50)) {
       auto it = s.keysHeld().begin();
       std::advance(it, Below(s.keysHeld().size()));
@@ -199,7 +215,7 @@ std::vector<Action> Generator::Next(const Session& s) {
     }
     return {{Action::KeyPress, Qt::NoButton, {}, kKeys[Below(kKeys.size())]}};
   }
-  if (u < 100) {
+  if (u < 130) {
     if (const Qt::MouseButton b = FreeButton(s); b != Qt::NoButton)
       return {{Action::DoubleClick, b, Chance(50) && Session::Inside(here) ? here : Somewhere(s, false)}};
   } else if (u < 280 || (u < 460 && !s.held())) {

@@ -35,6 +35,7 @@ class Generator {
   std::vector<Action> LetGo(const Session& s);        // releases every button and key held
   std::vector<Action> HistoryCommand(const Session& s);
   std::vector<Action> WalkTheHistory(const Session& s);  // undo to the first state, then redo to the last
+  std::vector<Action> PlayByKeys(const Session& s);      // into the field, and a run of its keys
 
   std::uint64_t state_;
 };

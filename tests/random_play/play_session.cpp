@@ -48,6 +48,8 @@ std::string KeyName(Qt::Key key) {
     case Qt::Key_Right: return "Qt::Key_Right";
     case Qt::Key_Up: return "Qt::Key_Up";
     case Qt::Key_Down: return "Qt::Key_Down";
+    case Qt::Key_D: return "Qt::Key_D";
+    case Qt::Key_F6: return "Qt::Key_F6";
     case Qt::Key_H: return "Qt::Key_H";
     case Qt::Key_N: return "Qt::Key_N";
     case Qt::Key_S: return "Qt::Key_S";
@@ -168,6 +170,7 @@ class Referee : public QObject {
   int newGames = 0;
   int historyMoves = 0;  // undos and redos that moved to another step
   int countsShown = 0;   // live counts that reached the screen
+  int keyMoves = 0;      // tiles put down by keys
 
   // What undo and redo must give back: the game as it shows, pictures told by their turns.
   struct Seen {
@@ -179,11 +182,16 @@ class Referee : public QObject {
     friend bool operator==(const Seen&, const Seen&) = default;
   };
   Seen Look() const;
+  Seen pickedUp;  // the state of play when the tile now in hand by keys was picked up
   // After an undo or a redo, sent with the tile in hand as given: the state the referee's own
   // list of steps says, each picture exact, and the message exactly when it is solved.
   void CheckHistoryMove(bool undo, const Seen& before, int shown);
   // After a new game from the menu or its key: with a tile in hand nothing happens.
   void CheckMenuNewGame(const Seen& before);
+  // After a key in the playing field, with the tile in hand by keys and the focus as they were
+  // before it, and the state of play when that tile was picked up.
+  void CheckFieldKey(Qt::Key key, int keyTileBefore, bool fieldBefore, const Seen& before, const Seen& pickedUp, int shown);
+
   // After a hint or the solution: nothing with a tile in hand or on a solved square; else one
   // step, a hint moving one tile and the solution solving the square, evaluated as a move is.
   void CheckHelp(bool solution, const Seen& before, int shown);
@@ -213,6 +221,7 @@ class Referee : public QObject {
     Qt::MouseButtons buttons;  // held once the event is through
     QPoint at;
     int selected;              // tile in hand before
+    int keyTile;               // tile in hand by keys before, which a press first puts back
     int topmost;               // tile drawn topmost under the pointer, 0 if another component or none
     bool topmostRegistered;
     int messages;
@@ -284,7 +293,7 @@ bool Referee::eventFilter(QObject* watched, QEvent* event) {
     const auto* me = static_cast<const QMouseEvent*>(event);
     const QPoint at = me->position().toPoint();
     const int topmost = TopmostTile(at);
-    pending_ = Delivery{event->type(), me->button(), me->buttons(), at, w_.Selected, topmost,
+    pending_ = Delivery{event->type(), me->button(), me->buttons(), at, w_.Selected, w_.KeyTile(), topmost,
                         topmost != 0 && w_.board.FindTile(topmost).column != 0, messages};
   }
   return false;
@@ -299,7 +308,11 @@ void Referee::JudgeDelivery() {
   bool evaluates = false;   // the rules call for one evaluation
   bool eitherWay = false;   // where the event goes is the platform's choice: 0 or 1 evaluations
 
-  if (d.selected != 0) {
+  if (pressLike && d.keyTile != 0) {
+    // The tile in hand by keys goes back first, which may change what lies under the pointer.
+    if (w_.KeyTile() != 0) Fail("a mouse press first puts the tile in hand by keys back", what);
+    eitherWay = true;
+  } else if (d.selected != 0) {
     const bool ends = d.type == QEvent::MouseButtonRelease || (pressLike && d.button == Qt::RightButton);
     if (ends && w_.Selected != 0)
       Fail("a release of any button or a right press ends the drag", what + " left " + Tile(w_.Selected) + " in hand");
@@ -412,6 +425,14 @@ void Referee::CheckStanding(Qt::MouseButtons held) {
   const int s = w_.Selected;
   if (s < 0 || s > kTileCount) {
     Fail("Selected is 0 or a tile number", std::to_string(s));
+    return;
+  }
+  if (const int k = w_.KeyTile(); k != 0) {
+    if (s != 0) Fail("the mouse and the keys never hold a tile at once", Tile(s) + " and " + Tile(k));
+    if (cellOf[k].column != 0) Fail("the tile in hand lies in no cell", Tile(k) + " in " + Text(cellOf[k]));
+    if (w_.I[k]->pos() != w_.PlaceTopLeft(w_.CursorPlace()))
+      Fail("the tile in hand by keys lies at the cursor's place", Tile(k) + " lies at " + Text(w_.I[k]->pos()));
+    if (!w_.FieldHasFocus()) Fail("a tile is in hand by keys only while the field has the focus", Tile(k));
     return;
   }
   if (s != 0) {
@@ -530,6 +551,48 @@ void Referee::CheckHelp(bool solution, const Seen& before, int shown) {
          what + " showed it " + std::to_string(shown) + " time(s)");
 }
 
+void Referee::CheckFieldKey(Qt::Key key, int keyTileBefore, bool fieldBefore, const Seen& before, const Seen& pickedUp,
+                            int shown) {
+  const Seen now = Look();
+  const std::string what = "the key " + KeyName(key);
+  bool due = false;  // an evaluation, as after a drop or a turn in a cell
+  if (key == Qt::Key_F6 && fieldBefore == w_.FieldHasFocus() && w_.window()->isActiveWindow())
+    Fail("F6 moves the focus into the field and out again", what);
+  if (!fieldBefore || before.selected != 0) {
+    // Outside the field the keys work the strip; with the mouse holding a tile, picking up,
+    // putting down and turning wait.
+  } else if (key == Qt::Key_Escape) {
+    if (w_.KeyTile() != 0 || (keyTileBefore != 0 && !(now == pickedUp)))
+      Fail("Escape puts the tile in hand back where and as it was picked up", what + ": " + Differs(now, pickedUp));
+  } else if (key == Qt::Key_Return || key == Qt::Key_Space) {
+    const FieldPlace place = w_.CursorPlace();
+    const QPoint centre = w_.PlaceTopLeft(place) + QPoint(kTileSize / 2, kTileSize / 2);
+    if (keyTileBefore == 0) {
+      const int topmost = TopmostTile(centre);
+      if (w_.KeyTile() != topmost)
+        Fail("Return picks up the topmost tile at the cursor", what + " took " + std::to_string(w_.KeyTile()) +
+                                                                    " where " + std::to_string(topmost) + " lay on top");
+    } else {
+      const bool refused = place.square && before.board.TileAt(place.column, place.row) != 0;
+      if (refused != (w_.KeyTile() != 0))
+        Fail("Return puts the tile down on a free cell or a tray place, and on an occupied cell not at all", what);
+      if (!refused && place.square && w_.board.TileAt(place.column, place.row) != keyTileBefore)
+        Fail("a tile put down on a free cell is entered there", what);
+      due = !refused;
+      keyMoves += due;
+    }
+  } else if (key == Qt::Key_D) {
+    const int turned = keyTileBefore != 0 ? keyTileBefore : TopmostTile(w_.PlaceTopLeft(w_.CursorPlace()) + QPoint(kTileSize / 2, kTileSize / 2));
+    if (turned != 0 && now.turns[turned - 1] != (before.turns[turned - 1] + 1) % 4)
+      Fail("D turns the tile in hand, or else the topmost at the cursor, a quarter turn", Tile(turned));
+    due = keyTileBefore == 0 && turned != 0 && before.board.FindTile(turned).column != 0;
+  }
+  const bool solved = FullAndClean(ScreenBoard(w_));
+  if (shown != (due && solved ? 1 : 0))
+    Fail("the message is shown exactly when an evaluation finds the board full and clean",
+         what + " showed it " + std::to_string(shown) + " time(s)");
+}
+
 void Referee::CheckMenuNewGame(const Seen& before) {
   if (before.selected != 0 && !(Look() == before))
     Fail("menu commands do nothing while a tile is in hand", "a new game: " + Differs(Look(), before));
@@ -564,9 +627,22 @@ int Session::messages() const { return referee_->messages; }
 int Session::newGames() const { return referee_->newGames; }
 int Session::historyMoves() const { return referee_->historyMoves; }
 int Session::countsShown() const { return referee_->countsShown; }
+int Session::keyMoves() const { return referee_->keyMoves; }
 std::size_t Session::historyPosition() const { return window().History() ? window().History()->Position() : 0; }
 
 bool Session::Inside(QPoint p) { return p.x() >= 0 && p.y() >= 0 && p.x() < kClientWidth && p.y() < kClientHeight; }
+
+const QAction* Session::CommandOf(const Action& a) const {
+  if (a.kind == Action::Menu) {
+    const QAction* const commands[] = {window_->newGameAction(), window_->undoAction(),     window_->redoAction(),
+                                       window_->hintAction(),    window_->solutionAction(), window_->solvabilityAction()};
+    return commands[static_cast<int>(a.command)];
+  }
+  if (a.kind != Action::Shortcut) return nullptr;
+  for (const QAction* action : window_->actions())
+    if (action->shortcuts().contains(QKeySequence(a.key | a.modifiers))) return action;
+  return nullptr;
+}
 
 bool Session::Apply(const Action& a) {
   const bool mouse = a.kind <= Action::DoubleClick;
@@ -603,7 +679,14 @@ bool Session::Apply(const Action& a) {
   }
 
   const int selectedBefore = window().Selected;
+  const int keyTileBefore = window().KeyTile();
+  const bool fieldBefore = window().FieldHasFocus();
   const Referee::Seen seenBefore = referee_->Look();
+  // A command first puts a tile in hand by keys back: it then acts on the state from before the
+  // pick-up. One that cannot act (greyed out in the menu) does nothing at all.
+  const QAction* command = CommandOf(a);
+  const Referee::Seen commandBefore =
+      keyTileBefore != 0 && command && command->isEnabled() ? referee_->pickedUp : seenBefore;
   const int outsideBefore = referee_->messagesOutsideMouse;
   QWindow* win = window_->windowHandle();
   const QPoint at = a.at + offset_;
@@ -661,9 +744,9 @@ bool Session::Apply(const Action& a) {
   const bool help = (a.kind == Action::Shortcut && a.key == Qt::Key_H) ||
                     (a.kind == Action::Menu && (a.command == Command::Hint || a.command == Command::Solution));
   if (undo || redo) {
-    referee_->CheckHistoryMove(undo, seenBefore, shown);
+    referee_->CheckHistoryMove(undo, commandBefore, shown);
   } else if (help) {
-    referee_->CheckHelp(a.kind == Action::Menu && a.command == Command::Solution, seenBefore, shown);
+    referee_->CheckHelp(a.kind == Action::Menu && a.command == Command::Solution, commandBefore, shown);
   } else if (a.kind == Action::Menu && a.command == Command::Solvability) {
     if (!(referee_->Look() == seenBefore)) referee_->Fail("showing the count changes nothing", "");
   } else if (a.kind == Action::Shortcut || a.kind == Action::Menu) {
@@ -671,9 +754,13 @@ bool Session::Apply(const Action& a) {
     if (window_->gameMenu()->isVisible()) referee_->Fail("the menu does not open while a tile is in hand", Describe(a));
     if (shown != 0) referee_->Fail("the message is shown exactly when an evaluation finds the board full and clean",
                                    "a new game showed it");
+  } else if (a.kind == Action::KeyPress) {
+    referee_->CheckFieldKey(a.key, keyTileBefore, fieldBefore, seenBefore, referee_->pickedUp, shown);
   } else if (a.kind == Action::Deactivate) {
     if (window().Selected != 0)
       referee_->Fail("losing activation ends the drag", Tile(window().Selected) + " still in hand");
+    if (keyTileBefore != 0 && (window().KeyTile() != 0 || !(referee_->Look() == referee_->pickedUp)))
+      referee_->Fail("losing the focus puts the tile in hand by keys back", Tile(keyTileBefore));
     const bool due = selectedBefore != 0 && FullAndClean(ScreenBoard(window()));
     if (shown != (due ? 1 : 0))
       referee_->Fail("the message is shown exactly when an evaluation finds the board full and clean",
@@ -683,6 +770,7 @@ bool Session::Apply(const Action& a) {
     referee_->Fail("the message is shown exactly when an evaluation finds the board full and clean",
                    "shown without a drop or a turn");
   }
+  if (keyTileBefore == 0 && window().KeyTile() != 0) referee_->pickedUp = seenBefore;
   referee_->CheckStanding(held_);
   return true;
 }

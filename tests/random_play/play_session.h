@@ -67,10 +67,13 @@ class Session {
   int newGames() const;  // new games started after the first
   int historyMoves() const;  // undos and redos that moved to another step
   int countsShown() const;   // live counts that reached the screen
+  int keyMoves() const;      // tiles put down by keys
 
   static bool Inside(QPoint p);
 
  private:
+  // The menu's command the action chooses or types, if any.
+  const QAction* CommandOf(const Action& a) const;
   QWidget& elsewhere_;
   std::unique_ptr<TGameWindow> window_;
   QPoint offset_;  // the client panel's top-left in the window

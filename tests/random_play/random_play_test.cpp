@@ -1,6 +1,7 @@
 // Random play: long seeded sequences of real Qt input (every mouse button anywhere, double
-// clicks, lost activation, the keyboard on the button and the frame choices, undo, redo and new
-// games from the menu and its keys), with the board's rules checked after every event. A failure prints its seed and the shortest sequence found
+// clicks, lost activation, the keyboard on the button, the frame choices and in the playing
+// field, undo, redo, hints, the solution, new games and the live count from the menu and its
+// keys), with the board's rules checked after every event. A failure prints its seed and the shortest sequence found
 // that still breaks the same rule, as lines for a window test.
 //
 //   TESSARO_PLAY_EVENTS  actions to play in all (default 100000), in sequences of 2000
@@ -43,6 +44,7 @@ struct Run {
   int newGames = 0;
   int historyMoves = 0;
   int countsShown = 0;
+  int keyMoves = 0;
 };
 
 Run PlaySeed(std::uint64_t seed, std::size_t length, QWidget& elsewhere) {
@@ -63,6 +65,7 @@ Run PlaySeed(std::uint64_t seed, std::size_t length, QWidget& elsewhere) {
   run.newGames = session.newGames();
   run.historyMoves = session.historyMoves();
   run.countsShown = session.countsShown();
+  run.keyMoves = session.keyMoves();
   return run;
 }
 
@@ -179,7 +182,7 @@ class RandomPlayTest : public QObject {
     QFETCH(quint64, firstSeed);
     QFETCH(quint64, actions);
     std::uint64_t played = 0, seed = firstSeed;
-    int messages = 0, newGames = 0, historyMoves = 0, countsShown = 0;
+    int messages = 0, newGames = 0, historyMoves = 0, countsShown = 0, keyMoves = 0;
     for (std::uint64_t budget = actions; budget > 0; ++seed) {
       const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(kActionsPerSeed, budget));
       budget -= length;
@@ -189,16 +192,19 @@ class RandomPlayTest : public QObject {
       newGames += run.newGames;
       historyMoves += run.historyMoves;
       countsShown += run.countsShown;
+      keyMoves += run.keyMoves;
       if (run.failure) Report(seed, run);
       if (QTest::currentTestFailed()) return;
     }
-    qInfo("%llu actions, %d new games, %d congratulations, %d undos and redos, %d live counts shown",
-          static_cast<unsigned long long>(played), newGames, messages, historyMoves, countsShown);
+    qInfo("%llu actions, %d new games, %d congratulations, %d undos and redos, %d tiles put down by keys, %d live "
+          "counts shown",
+          static_cast<unsigned long long>(played), newGames, messages, historyMoves, keyMoves, countsShown);
     // Enough actions hold several scripted games and walks through the history, so the message
     // and the history must have been reached.
     if (played >= 20000) {
       QVERIFY2(messages > 0, "no sequence solved the square");
       QVERIFY2(historyMoves > 0, "no undo or redo moved");
+      QVERIFY2(keyMoves > 0, "no tile was put down by keys");
     }
   }
 

@@ -180,7 +180,7 @@ class MenuTest : public QObject {
       QCOMPARE(box.windowTitle(), QStringLiteral("Spielregeln"));
       for (const char* part : {"linken Maustaste", "rechten Maustaste", "mehrfarbiger Rahmen", "Fehler", "Strg+Z",
                                "Strg+Umschalt+Z", "Strg+Y", "Strg+N", "„Tipp“ (H)", "Lösung zeigen",
-                               "Lösbarkeit anzeigen"})
+                               "Lösbarkeit anzeigen", "F6", "Pfeiltasten", "Escape", "D dreht"})
         QVERIFY2(box.text().contains(QString::fromUtf8(part)), part);
     }));
   }

@@ -1,0 +1,330 @@
+// Playing with the keyboard: F6 into the field, the cursor, picking up, turning, putting down;
+// and what a screen reader is told.
+#include <QAccessible>
+#include <QMenuBar>
+#include <QtTest>
+
+#include <vector>
+
+#include "field_cursor.h"
+#include "game_fixture.h"
+#include "solver.h"
+
+using namespace tessaro;
+using game::CellPlace;
+using game::Game;
+using game::MenuGame;
+using game::TilePos;
+using game::TrayPlace;
+
+namespace {
+
+void Key(game::Player& g, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTest::keyClick(g.win(), static_cast<Qt::Key>(key), modifiers);
+}
+
+// Walks the cursor to the place with the arrows, as a player would: across to the right part
+// first, then along the row, then up or down.
+void GoTo(game::Player& g, FieldPlace to) {
+  for (int i = 0; i < 20 && !(g->CursorPlace() == to); ++i) {
+    const FieldPlace at = g->CursorPlace();
+    if (at.square != to.square)
+      Key(g, at.square ? Qt::Key_Left : Qt::Key_Right);
+    else if (at.column != to.column)
+      Key(g, at.column > to.column ? Qt::Key_Left : Qt::Key_Right);
+    else
+      Key(g, at.row > to.row ? Qt::Key_Up : Qt::Key_Down);
+  }
+  QCOMPARE(g->CursorPlace(), to);
+}
+
+FieldPlace TrayOf(int tile) { return {false, SheetColumn(tile) + 1, SheetRow(tile) + 1}; }
+QRect Framed(QPoint topLeft) {
+  return QRect(topLeft, QSize(kTileSize, kTileSize)).adjusted(-TCursor::kRing, -TCursor::kRing, TCursor::kRing, TCursor::kRing);
+}
+
+Picture Turned(int tile, int turns) {
+  Picture p = DrawTile(kTiles[tile - 1]);
+  for (int i = 0; i < turns; ++i) Rotate90(p);
+  return p;
+}
+
+// The first solution of each frame in reading order: (tile, turns) per cell, rows top to bottom.
+std::vector<Placement> FirstSolution(const Frame& frame) {
+  static const Solver solver;
+  std::vector<Placement> plan;
+  solver.Enumerate(FramedBoard(frame), [&plan](const Layout& layout) {
+    for (int cell : kReadingOrder) plan.push_back(layout[cell]);
+    return false;
+  });
+  return plan;
+}
+
+QString Name(QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); }
+
+}  // namespace
+
+class KeyboardTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void eachFramesSolutionPlayedWithKeysAloneGivesTheBoardsTheMouseGives_data() {
+    QTest::addColumn<int>("frame");
+    QTest::newRow("roter Rahmen") << 0;
+    QTest::newRow("gelber Rahmen") << 1;
+    QTest::newRow("mehrfarbiger Rahmen") << 2;
+  }
+  void eachFramesSolutionPlayedWithKeysAloneGivesTheBoardsTheMouseGives() {
+    QFETCH(int, frame);
+    const std::vector<Placement> plan = FirstSolution(std::array{kRedFrame, kYellowFrame, kMixedFrame}[frame]);
+    QCOMPARE(plan.size(), std::size_t{16});
+    Game keys, mouse;
+    keys->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(keys.w.get()));
+    // The frame with the arrows on the checked choice, then into the field.
+    for (int i = 0; i < frame; ++i) Key(keys, Qt::Key_Right);
+    if (frame) QTest::mouseClick(std::array<QRadioButton*, 3>{mouse->R1, mouse->R2, mouse->R3}[frame], Qt::LeftButton);
+    Key(keys, Qt::Key_F6);
+    QVERIFY(keys->FieldHasFocus());
+    for (int k = 0; k < 16; ++k) {
+      const Placement p = plan[static_cast<std::size_t>(k)];
+      const FieldPlace cell{true, k % 4 + 1, k / 4 + 1};
+      GoTo(keys, TrayOf(p.tile));
+      for (int t = 0; t < p.turns; ++t) Key(keys, Qt::Key_D);
+      Key(keys, Qt::Key_Return);
+      QCOMPARE(keys->KeyTile(), p.tile);
+      GoTo(keys, cell);
+      Key(keys, Qt::Key_Return);
+      QCOMPARE(keys->KeyTile(), 0);
+      mouse.turn(p.tile, p.turns);
+      mouse.place(p.tile, cell.column, cell.row);
+      QVERIFY2(keys->board == mouse->board, qPrintable(QStringLiteral("after tile %1").arg(p.tile)));
+      QCOMPARE(TilePos(*keys, p.tile), CellPlace(cell.column, cell.row));
+      QCOMPARE(keys->L1->text(), mouse->L1->text());
+      QCOMPARE(keys.messages.size(), k == 15 ? 1 : 0);
+    }
+    QCOMPARE(keys.messages, mouse.messages);
+  }
+
+  void theCursorFramesItsPlaceAndKeepsItWhileTheFieldIsLeft() {
+    Game g;
+    g->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    auto* cursor = g->findChild<QWidget*>(QStringLiteral("cursor"));
+    QVERIFY(cursor);
+    QVERIFY(!cursor->isVisible());
+    Key(g, Qt::Key_F6);
+    QVERIFY(cursor->isVisible());
+    QCOMPARE(g->CursorPlace(), (FieldPlace{false, 1, 1}));
+    QCOMPARE(cursor->geometry(), Framed(TrayPlace(1)));
+    for (int i = 0; i < 4; ++i) Key(g, Qt::Key_Right);
+    Key(g, Qt::Key_Down);
+    QCOMPARE(g->CursorPlace(), (FieldPlace{true, 1, 2}));
+    QCOMPARE(cursor->geometry(), Framed(CellPlace(1, 2)));
+    // Above every tile, and above the frame bars it reaches over.
+    QCOMPARE(g->children().indexOf(cursor), g->children().size() - 1);
+    Key(g, Qt::Key_Tab);
+    QVERIFY(!cursor->isVisible());
+    Key(g, Qt::Key_F6);
+    QCOMPARE(g->CursorPlace(), (FieldPlace{true, 1, 2}));
+    QVERIFY(cursor->isVisible());
+  }
+
+  // From the field back to the strip, where the arrows move the frame choice again.
+  void f6TabAndShiftTabLeaveTheFieldToWhereTheFocusWas_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("F6") << int(Qt::Key_F6);
+    QTest::newRow("Tab") << int(Qt::Key_Tab);
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab);
+  }
+  void f6TabAndShiftTabLeaveTheFieldToWhereTheFocusWas() {
+    QFETCH(int, key);
+    Game g;
+    g->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    const QImage before = g->grab().toImage();
+    QCOMPARE(QApplication::focusWidget(), g->R1);
+    Key(g, Qt::Key_F6);
+    QCOMPARE(QApplication::focusWidget(), g->P8);
+    Key(g, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(QApplication::focusWidget(), g->R1);
+    Key(g, Qt::Key_Right);
+    QVERIFY(g->R2->isChecked());
+    QCOMPARE(g->P1->Color(), kYellow);
+    // And from the button back to the button.
+    Key(g, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), g->D1);
+    Key(g, Qt::Key_F6);
+    Key(g, Qt::Key_F6);
+    QCOMPARE(QApplication::focusWidget(), g->D1);
+    Q_UNUSED(before);
+  }
+
+  void theCursorIsDrawnOnlyWhileTheFieldHasTheFocus() {
+    Game g;
+    g->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    QWidget* cursor = g->findChild<QWidget*>(QStringLiteral("cursor"));
+    QVERIFY(!cursor->isVisible());
+    const QRect field(0, 0, 958, 604);  // above the strip, which shows where the focus is
+    const QImage before = g->grab(field).toImage();
+    Key(g, Qt::Key_F6);
+    const QImage framed = g->grab(field).toImage();
+    for (int i = 0; i < TCursor::kRing; ++i) {
+      // White next to the tile, black beyond.
+      QCOMPARE(framed.pixelColor(TrayPlace(1) + QPoint(-1 - i, 30)), i == 0 ? QColor(Qt::white) : QColor(Qt::black));
+    }
+    QCOMPARE(framed.pixelColor(TrayPlace(1) + QPoint(1, 1)), before.pixelColor(TrayPlace(1) + QPoint(1, 1)));  // the tile shows through
+    Key(g, Qt::Key_F6);
+    QVERIFY(!cursor->isVisible());
+    QCOMPARE(g->grab(field).toImage(), before);
+  }
+
+  void pickUpTakesTheTopmostTileAtTheCursor() {
+    Game g;
+    g.drag(5, {10, 10}, {100, 90});  // tile 5 now lies over tile 1's centre
+    QCOMPARE(TilePos(*g, 5), QPoint(90, 80));
+    g->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    Key(g, Qt::Key_F6);
+    Key(g, Qt::Key_Return);
+    QCOMPARE(g->KeyTile(), 5);
+    QCOMPARE(TilePos(*g, 5), TrayPlace(1));  // it travels with the cursor, lying at its place
+    Key(g, Qt::Key_Down);
+    QCOMPARE(TilePos(*g, 5), TrayPlace(5));
+    Key(g, Qt::Key_Up);
+    Key(g, Qt::Key_Right);  // over tile 2
+    Key(g, Qt::Key_Return);  // a tray place takes it, above tile 2
+    QCOMPARE(g->KeyTile(), 0);
+    QCOMPARE(TilePos(*g, 5), TrayPlace(2));
+    Key(g, Qt::Key_Return);
+    QCOMPARE(g->KeyTile(), 5);
+  }
+
+  void anOccupiedCellRefusesTheTileAFreeOneTakesIt() {
+    Game g;
+    g.place(3, 1, 1);
+    g->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    Key(g, Qt::Key_F6);
+    Key(g, Qt::Key_Return);  // tile 1
+    GoTo(g, {true, 1, 1});
+    Key(g, Qt::Key_Return);
+    QCOMPARE(g->KeyTile(), 1);
+    QCOMPARE(g->board.TileAt(1, 1), 3);
+    Key(g, Qt::Key_Right);
+    Key(g, Qt::Key_Return);
+    QCOMPARE(g->KeyTile(), 0);
+    QCOMPARE(g->board.FindTile(1), (Cell{2, 1}));
+    QCOMPARE(g->L1->text(), QString::fromStdString(ErrorLabel(g->board.CountErrors())));
+  }
+
+  void escapePutsTheTileBackWithItsPlaceAndTurns() {
+    Game g;
+    g.turn(9, 3);
+    g.place(9, 2, 3);
+    const QImage field = g->P8->grab(QRect(0, 0, 958, 604)).toImage();
+    const BoardState board = g->board;
+    g->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    Key(g, Qt::Key_F6);
+    GoTo(g, {true, 2, 3});
+    const std::size_t steps = g->History()->Position();
+    Key(g, Qt::Key_Return);
+    QCOMPARE(g->board.FindTile(9), (Cell{0, 0}));
+    Key(g, Qt::Key_D);
+    Key(g, Qt::Key_D);
+    Key(g, Qt::Key_Left);
+    Key(g, Qt::Key_Up);
+    Key(g, Qt::Key_Escape);
+    QCOMPARE(g->KeyTile(), 0);
+    QCOMPARE(TilePos(*g, 9), CellPlace(2, 3));
+    QVERIFY(g->I[9]->picture() == Turned(9, 3));
+    QVERIFY(g->board == board);
+    QCOMPARE(g->History()->Position(), steps);
+    Key(g, Qt::Key_F6);  // the cursor's frame gone, the field is as it was
+    QCOMPARE(g->P8->grab(QRect(0, 0, 958, 604)).toImage(), field);
+  }
+
+  void dTurnsTheTileAtTheCursorAsARightPressDoes() {
+    Game keys, mouse;
+    for (Game* g : {&keys, &mouse}) g->place(2, 1, 1);
+    keys->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(keys.w.get()));
+    Key(keys, Qt::Key_F6);
+    GoTo(keys, {true, 1, 1});
+    Key(keys, Qt::Key_D);
+    mouse.turn(2);
+    QVERIFY(keys->board == mouse->board);
+    QCOMPARE(keys->L1->text(), mouse->L1->text());
+    GoTo(keys, {false, 3, 1});  // in the tray: the picture turns, nothing is counted
+    Key(keys, Qt::Key_D);
+    QVERIFY(keys->I[3]->picture() == Turned(3, 1));
+    QVERIFY(keys->board == mouse->board);
+  }
+
+  // A mouse press or a menu command first puts the tile back, then acts.
+  void theMouseAndTheMenuPutATileInHandByKeysBackFirst() {
+    MenuGame g;
+    g.top->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(g.top.get()));
+    g.place(4, 2, 2);
+    Key(g, Qt::Key_F6);
+    Key(g, Qt::Key_Return);  // tile 1
+    Key(g, Qt::Key_Down);
+    g.turn(6);  // a right press on tile 6, which tile 1 now covers
+    QCOMPARE(g->KeyTile(), 0);
+    QCOMPARE(TilePos(*g, 1), TrayPlace(1));
+    QVERIFY(g->I[6]->picture() == Turned(6, 1));
+
+    Key(g, Qt::Key_F6);  // the click took the focus nowhere: still in the field
+    if (!g->FieldHasFocus()) Key(g, Qt::Key_F6);
+    QVERIFY(g->FieldHasFocus());
+    GoTo(g, {true, 2, 2});
+    Key(g, Qt::Key_Return);  // tile 4 out of its cell
+    QCOMPARE(g->board.TileAt(2, 2), 0);
+    Key(g, Qt::Key_Z, Qt::ControlModifier);  // back into its cell, then the turn of tile 6 undone
+    QCOMPARE(g->KeyTile(), 0);
+    QCOMPARE(g->board.TileAt(2, 2), 4);
+    QVERIFY(g->I[6]->picture() == Turned(6, 0));
+    Key(g, Qt::Key_Return);
+    Key(g, Qt::Key_H);  // the hint plays on from the board with tile 4 in its cell
+    QCOMPARE(g->KeyTile(), 0);
+    QCOMPARE(g->board.TileAt(2, 2), 4);
+    QCOMPARE(g->History()->Position(), std::size_t{2});  // the drop and the hint; the turn was undone
+  }
+
+  // The names a screen reader reads. (That they are announced when they change cannot be seen
+  // here: Qt passes the news on only while an assistive technology listens, and none does.)
+  void screenReadersAreToldTheTilesTheCountAndTheCursor() {
+    MenuGame g;
+    g.top->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(g.top.get()));
+    QCOMPARE(Name(g->I[2]), QStringLiteral("Stein 2: oben Rot, rechts Rot, unten Gelb, links Gelb; in der Ablage"));
+    QVERIFY(!QAccessible::queryAccessibleInterface(g->I[2])->text(QAccessible::Description).isEmpty());
+    g.turn(2);
+    QCOMPARE(Name(g->I[2]), QStringLiteral("Stein 2: oben Gelb, rechts Rot, unten Rot, links Gelb; in der Ablage"));
+    g.place(2, 3, 2);
+    QCOMPARE(Name(g->I[2]), QStringLiteral("Stein 2: oben Gelb, rechts Rot, unten Rot, links Gelb; in Zeile 2, Spalte 3"));
+    g.place(4, 4, 1);  // yellow against the red bars
+    QCOMPARE(Name(g->L1), QStringLiteral("2 Fehler"));
+    Key(g, Qt::Key_Z, Qt::ControlModifier);
+    Key(g, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Name(g->I[2]), QStringLiteral("Stein 2: oben Gelb, rechts Rot, unten Rot, links Gelb; in der Ablage"));
+
+    Key(g, Qt::Key_F6);
+    QCOMPARE(Name(g->P8), QStringLiteral("Spielfeld: Ablage, Zeile 1, Spalte 1"));
+    Key(g, Qt::Key_Right);
+    QCOMPARE(Name(g->P8), QStringLiteral("Spielfeld: Ablage, Zeile 1, Spalte 2"));
+    Key(g, Qt::Key_D);  // tile 2, a second turn
+    QCOMPARE(Name(g->I[2]), QStringLiteral("Stein 2: oben Gelb, rechts Gelb, unten Rot, links Rot; in der Ablage"));
+    Key(g, Qt::Key_Return);
+    QCOMPARE(Name(g->P8), QStringLiteral("Spielfeld: Ablage, Zeile 1, Spalte 2; in der Hand: Stein 2"));
+    GoTo(g, {true, 4, 4});
+    Key(g, Qt::Key_Return);
+    QCOMPARE(Name(g->I[2]), QStringLiteral("Stein 2: oben Gelb, rechts Gelb, unten Rot, links Rot; in Zeile 4, Spalte 4"));
+  }
+};
+
+QTEST_MAIN(KeyboardTest)
+#include "keyboard_test.moc"

@@ -1,0 +1,28 @@
+#include "field_cursor.h"
+
+#include <QPainter>
+#include <QRegion>
+
+#include "picture.h"
+
+namespace {
+constexpr int kSide = tessaro::kTileSize + 2 * TCursor::kRing;
+}  // namespace
+
+TCursor::TCursor(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("cursor"));
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  resize(kSide, kSide);
+  // Only the ring is the widget: moving it repaints what lay beneath the ring, not the tile inside.
+  setMask(QRegion(0, 0, kSide, kSide) - QRegion(kRing, kRing, tessaro::kTileSize, tessaro::kTileSize));
+  hide();
+}
+
+void TCursor::Frame(QPoint placeTopLeft) { move(placeTopLeft - QPoint(kRing, kRing)); }
+
+void TCursor::paintEvent(QPaintEvent*) {
+  // Black outside, white inside: it stands out on every tile colour and on the white panel.
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::black);
+  painter.fillRect(rect().adjusted(kRing - 1, kRing - 1, 1 - kRing, 1 - kRing), Qt::white);
+}

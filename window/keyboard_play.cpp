@@ -1,0 +1,169 @@
+// Playing with the keyboard: the playing field reached with F6, its cursor, picking a tile up,
+// turning and putting it down; and what a screen reader is told of the tiles and the cursor.
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "field_cursor.h"
+#include "utessaro.h"
+
+using namespace tessaro;
+
+namespace {
+
+QString ColourName(EdgeColor c) {
+  switch (c) {
+    case kRed: return QStringLiteral("Rot");
+    case kYellow: return QStringLiteral("Gelb");
+    case kLightBlue: return QStringLiteral("Blau");
+    default: return QStringLiteral("?");
+  }
+}
+
+QString PlaceName(FieldPlace p) {
+  return QStringLiteral("%1, Zeile %2, Spalte %3")
+      .arg(p.square ? QStringLiteral("Zielquadrat") : QStringLiteral("Ablage"))
+      .arg(p.row)
+      .arg(p.column);
+}
+
+}  // namespace
+
+bool Tmemory::FieldHasFocus() const { return P8->hasFocus(); }
+
+QString Tmemory::TileDescription(int tile) const {
+  const Picture& p = I[tile]->picture();
+  const auto side = [&p](Edge edge) {
+    for (const SamplePoint& s : kSamplePoints)
+      if (s.edge == edge) return ColourName(p.Pixel(s.x, s.y));
+    return QString();
+  };
+  const Cell cell = board.FindTile(tile);
+  const QString place = cell.column != 0 ? QStringLiteral("in Zeile %1, Spalte %2").arg(cell.row).arg(cell.column)
+                                         : QStringLiteral("in der Ablage");
+  return QStringLiteral("Stein %1: oben %2, rechts %3, unten %4, links %5; %6")
+      .arg(tile)
+      .arg(side(Edge::Top), side(Edge::Right), side(Edge::Bottom), side(Edge::Left), place);
+}
+
+void Tmemory::NameTiles() {
+  std::array<int, kTileCount + 1> cellOf{};  // 1 + BoardState::CellIndex, 0 off the board
+  for (int cell = 0; cell < kColumns * kRows; ++cell)
+    if (const int tile = board.Board[static_cast<std::size_t>(cell)]; tile != 0) cellOf[tile] = cell + 1;
+  for (int n = 1; n <= kTileCount; ++n) {
+    // A name changes only with the tile's turns or its cell, so a move renames just its tile.
+    const int said = turns_[n] * 32 + cellOf[n];
+    if (said == namedAs_[n] || I[n]->picture().Width() == 0) continue;
+    namedAs_[n] = said;
+    I[n]->setAccessibleName(TileDescription(n));
+  }
+}
+
+void Tmemory::NameCursorPlace() {
+  QString name = QStringLiteral("Spielfeld: ") + PlaceName(cursorPlace_);
+  if (keyTile_ != 0) name += QStringLiteral("; in der Hand: Stein %1").arg(keyTile_);
+  if (P8->accessibleName() != name) P8->setAccessibleName(name);  // announced as a change of name
+}
+
+int Tmemory::TopmostTileAt(QPoint p) const {
+  const QObjectList& stack = P8->children();  // bottom first, as drawn
+  for (auto it = stack.crbegin(); it != stack.crend(); ++it)
+    if (auto* tile = dynamic_cast<TImage*>(*it); tile && tile->Number() != 0 && tile->isVisible() && tile->geometry().contains(p))
+      return tile->Number();
+  return 0;
+}
+
+bool Tmemory::FieldKey(QKeyEvent* event) {
+  const int key = event->key();
+  // Keys with Ctrl, Alt or Meta belong to the menu.
+  if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  if (!FieldHasFocus()) {
+    if (key != Qt::Key_F6) return false;
+    EnterField();
+    return true;
+  }
+  switch (key) {
+    case Qt::Key_F6:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: LeaveField(); return true;
+    case Qt::Key_Left: MoveCursor(NextPlace(cursorPlace_, Arrow::Left)); return true;
+    case Qt::Key_Right: MoveCursor(NextPlace(cursorPlace_, Arrow::Right)); return true;
+    case Qt::Key_Up: MoveCursor(NextPlace(cursorPlace_, Arrow::Up)); return true;
+    case Qt::Key_Down: MoveCursor(NextPlace(cursorPlace_, Arrow::Down)); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      if (!event->isAutoRepeat()) PickUpOrPutDown();  // a held key neither juggles nor drops
+      return true;
+    case Qt::Key_Escape: PutBackKeyTile(); return true;
+    case Qt::Key_D: TurnByKey(); return true;
+    default: return false;
+  }
+}
+
+void Tmemory::EnterField() {
+  QWidget* focus = QApplication::focusWidget();
+  stripFocus_ = focus && P7->isAncestorOf(focus) ? focus : nullptr;
+  P8->setFocus(Qt::ShortcutFocusReason);
+}
+
+void Tmemory::LeaveField() {
+  // Back to where the focus was; of the frame choices only the checked one takes the focus.
+  QWidget* back = stripFocus_;
+  if (!back || dynamic_cast<TRadio*>(back)) back = ChoiceFor({P1->Color(), P2->Color(), P3->Color(), P4->Color()});
+  back->setFocus(Qt::TabFocusReason);
+}
+
+void Tmemory::MoveCursor(FieldPlace place) {
+  if (place == cursorPlace_) return;
+  cursorPlace_ = place;
+  cursor_->Frame(PlaceTopLeft(place));
+  if (keyTile_ != 0) Tiles[keyTile_]->move(PlaceTopLeft(place));
+  NameCursorPlace();
+}
+
+void Tmemory::PickUpOrPutDown() {
+  if (Selected != 0) return;  // the mouse has a tile in hand
+  const QPoint at = PlaceTopLeft(cursorPlace_);
+  if (keyTile_ == 0) {
+    const int tile = TopmostTileAt(at + QPoint(kTileSize / 2, kTileSize / 2));
+    if (tile == 0) return;
+    pickedUpFrom_ = CaptureState();
+    keyTile_ = tile;
+    board.ReleaseTile(tile);
+    BringToFront(Tiles[tile]);
+    Tiles[tile]->move(at);
+    NameCursorPlace();
+    return;
+  }
+  if (cursorPlace_.square) {
+    const int column = cursorPlace_.column, row = cursorPlace_.row;
+    if (board.TileAt(column, row) != 0) return;  // occupied: the tile stays in hand
+    board.PlaceTile(column, row, keyTile_);
+    SampleEdges(keyTile_, column, row);
+  }
+  keyTile_ = 0;
+  NameCursorPlace();
+  RecordStep();
+  Evaluate();
+}
+
+void Tmemory::PutBackKeyTile() {
+  if (keyTile_ == 0) return;
+  keyTile_ = 0;
+  ApplyState(pickedUpFrom_);  // its place, its turns and its cell, as if it had never been lifted
+  NameCursorPlace();
+}
+
+void Tmemory::TurnByKey() {
+  if (Selected != 0) return;
+  if (keyTile_ != 0) {
+    Rotate90(Tiles[keyTile_]->picture());
+    turns_[keyTile_] = (turns_[keyTile_] + 1) % 4;
+    Tiles[keyTile_]->update();
+    NameTiles();
+    return;
+  }
+  const int tile = TopmostTileAt(PlaceTopLeft(cursorPlace_) + QPoint(kTileSize / 2, kTileSize / 2));
+  if (tile != 0) I1D(Tiles[tile], Qt::RightButton, Qt::NoModifier, kTileSize / 2, kTileSize / 2);  // as a right press
+}
