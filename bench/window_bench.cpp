@@ -19,6 +19,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "board_corpus.h"
+#include "hint.h"
+#include "solvability_label.h"
 #include "worked_solution.h"
 #include "drop_geometry.h"
 #include "figures.h"
@@ -58,9 +61,19 @@ void Move(QPoint p, Qt::MouseButtons held) {
 // Delivers the update requests the last event posted, which paints and flushes the frame.
 void Repaint() { QCoreApplication::processEvents(); }
 
-// Ctrl+Z or Ctrl+Shift+Z typed into the window, as the menu's shortcuts take them.
-void Undo() { QTest::keyClick(program->windowHandle(), Qt::Key_Z, Qt::ControlModifier); }
-void Redo() { QTest::keyClick(program->windowHandle(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
+// A key handed to the window as the platform hands it over, without the event loop QTest runs
+// after each key, so that a repaint is timed only where it is meant to be.
+void KeyEvent(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  qt_handleKeyEvent(program->windowHandle(), type, key, modifiers);
+}
+// Typed with the modifiers already held: press and release of the key alone.
+void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  KeyEvent(QEvent::KeyPress, key, modifiers);
+  KeyEvent(QEvent::KeyRelease, key, modifiers);
+}
+// Ctrl+Z or Ctrl+Shift+Z, as the menu's shortcuts take them.
+void Undo() { Type(Qt::Key_Z, Qt::ControlModifier); }
+void Redo() { Type(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
 
 void NewGame() {
   window->FormActivate(window->D1);
@@ -128,7 +141,7 @@ BENCHMARK(BM_LoadSheetAndCutTiles)->Unit(benchmark::kMicrosecond);
 
 // Tile 4 is yellow all round: in cell (1, 1) it clashes with the red frame twice, in (2, 2)
 // it touches nothing, so every drop changes the label.
-void BM_DropPath(benchmark::State& state) {
+void DropPath(benchmark::State& state) {
   NewGame();
   double press = 0, repaint = 0;
   int drop = 0;
@@ -154,6 +167,7 @@ void BM_DropPath(benchmark::State& state) {
   state.counters["press_us"] = benchmark::Counter(Micro(press), benchmark::Counter::kAvgIterations);
   state.counters["repaint_us"] = benchmark::Counter(Micro(repaint), benchmark::Counter::kAvgIterations);
 }
+void BM_DropPath(benchmark::State& state) { DropPath(state); }
 BENCHMARK(BM_DropPath)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The same drop with a count the label has not shown since the last font change, so that
@@ -318,10 +332,156 @@ BENCHMARK(BM_UndoNewGame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 void BM_KeyTakenByNothing(benchmark::State& state) {
   NewGame();
   UndoAndRedo(
-      state, [] { QTest::keyClick(program->windowHandle(), Qt::Key_J, Qt::ControlModifier); },
-      [] { QTest::keyClick(program->windowHandle(), Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier); });
+      state, [] { Type(Qt::Key_J, Qt::ControlModifier); }, [] { Type(Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier); });
 }
 BENCHMARK(BM_KeyTakenByNothing)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// --- the live count -------------------------------------------------------------------------
+
+// A drop, as above, while the live count counts every board in the background.
+void BM_DropPathWithLiveCount(benchmark::State& state) {
+  program->solvabilityAction()->setChecked(true);
+  DropPath(state);
+  program->solvabilityAction()->setChecked(false);
+}
+BENCHMARK(BM_DropPathWithLiveCount)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// From a step to the count on the screen, for every board of the tests' corpus: each board is put
+// on the screen as a state of play and followed as a step is.
+void BM_LiveCountArrival(benchmark::State& state) {
+  static const std::vector<tessaro::fixtures::CorpusBoard> corpus = tessaro::fixtures::MakeBoardCorpus(program->solver());
+  NewGame();
+  TSolvability& count = *program->solvability();
+  program->solvabilityAction()->setChecked(true);
+  bool arrived = false;
+  count.CountShown = [&arrived](const BoardState&) { arrived = true; };
+  std::vector<double> ms;
+  std::size_t next = 0;
+  for (auto _ : state) {
+    const tessaro::fixtures::CorpusBoard& b = corpus[next++ % corpus.size()];
+    PlayState play = window->CaptureState();
+    for (int cell = 0; cell < kColumns * kRows; ++cell)
+      if (const Placement p = b.layout[static_cast<std::size_t>(cell)]; p.tile != 0)
+        play.tiles[static_cast<std::size_t>(p.tile - 1)] = {CellLeft(528, cell / kRows + 1), CellTop(cell % kRows + 1),
+                                                            static_cast<std::uint8_t>(p.turns)};
+    play.bars = {b.frame.left, b.frame.right, b.frame.top, b.frame.bottom};
+    play.board = b.board;
+    window->ApplyState(play);
+    arrived = false;
+    const Clock::time_point t0 = Clock::now();
+    count.Follow(window->board);
+    while (!arrived) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    const double seconds = Seconds(t0, Clock::now());
+    state.SetIterationTime(seconds);
+    ms.push_back(seconds * 1e3);
+  }
+  count.CountShown = nullptr;
+  program->solvabilityAction()->setChecked(false);
+  if (!ms.empty()) {
+    state.counters["worst_ms"] = *std::max_element(ms.begin(), ms.end());
+    state.counters["median_ms"] = MedianMicro(std::vector<double>(ms.begin(), ms.end())) / 1e6;
+  }
+  NewGame();
+}
+BENCHMARK(BM_LiveCountArrival)->UseManualTime()->Iterations(273)->Unit(benchmark::kMillisecond);
+
+// --- the keyboard ---------------------------------------------------------------------------
+
+constexpr int kKeyMoves = 5000;
+
+void Key(Qt::Key key) { Type(key); }
+
+// The cursor into the field, on the square's cell (1, 1).
+void IntoTheField() {
+  NewGame();
+  if (!window->FieldHasFocus()) Key(Qt::Key_F6);
+  while (!(window->CursorPlace() == FieldPlace{true, 1, 1})) Key(window->CursorPlace().square ? Qt::Key_Left : Qt::Key_Right);
+  while (window->CursorPlace().row > 1) Key(Qt::Key_Up);
+  Repaint();
+}
+
+// Right and Left in turn across the tray's edge into the square and back, each with its repaint;
+// with a tile in hand, it travels along.
+void CursorMoves(benchmark::State& state) {
+  int i = 0;
+  for (auto _ : state) {
+    Key(i++ % 2 ? Qt::Key_Left : Qt::Key_Right);
+    Repaint();
+  }
+  Repaint();
+}
+void BM_CursorMove(benchmark::State& state) {
+  IntoTheField();
+  CursorMoves(state);
+}
+BENCHMARK(BM_CursorMove)->Iterations(kKeyMoves)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+void BM_CursorMoveCarrying(benchmark::State& state) {
+  IntoTheField();
+  Key(Qt::Key_Left);
+  Key(Qt::Key_Return);  // tile 4, from the tray's last column
+  CursorMoves(state);
+  if (window->KeyTile() != 4) state.SkipWithError("tile 4 was not in hand");
+  Key(Qt::Key_Escape);
+}
+BENCHMARK(BM_CursorMoveCarrying)->Iterations(kKeyMoves)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+// The floor: a key the field passes on, with its repaint.
+void BM_FieldKeyTakenByNothing(benchmark::State& state) {
+  IntoTheField();
+  for (auto _ : state) {
+    Key(Qt::Key_F12);
+    Repaint();
+  }
+}
+BENCHMARK(BM_FieldKeyTakenByNothing)->Iterations(kKeyMoves)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+// Tile 4 picked up from cell (1, 1) and put down in (2, 1), and back: each Return alone, then
+// its repaint apart.
+void BM_KeyPickUpAndPutDown(benchmark::State& state) {
+  IntoTheField();
+  Key(Qt::Key_Left);
+  Key(Qt::Key_Return);
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Return);  // tile 4 in (1, 1): two mismatches with the red bars
+  std::vector<double> pick, put;
+  int i = 0;
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    Key(Qt::Key_Return);
+    const Clock::time_point t1 = Clock::now();
+    Repaint();
+    Key(i++ % 2 ? Qt::Key_Left : Qt::Key_Right);
+    Repaint();
+    const Clock::time_point t2 = Clock::now();
+    Key(Qt::Key_Return);
+    const Clock::time_point t3 = Clock::now();
+    Repaint();
+    state.SetIterationTime(Seconds(t0, t1) + Seconds(t2, t3));
+    pick.push_back(Seconds(t0, t1));
+    put.push_back(Seconds(t2, t3));
+  }
+  if (window->board.FindTile(4).column == 0) state.SkipWithError("tile 4 is not in the square");
+  state.counters["pick_us"] = MedianMicro(pick);
+  state.counters["put_us"] = MedianMicro(put);
+}
+BENCHMARK(BM_KeyPickUpAndPutDown)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The floor: Return on an empty place, which picks nothing up.
+void BM_ReturnOnAnEmptyPlace(benchmark::State& state) {
+  IntoTheField();
+  std::vector<double> seconds;
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    Key(Qt::Key_Return);
+    const Clock::time_point t1 = Clock::now();
+    Repaint();
+    state.SetIterationTime(Seconds(t0, t1));
+    seconds.push_back(Seconds(t0, t1));
+  }
+  state.counters["pick_us"] = MedianMicro(seconds);
+}
+BENCHMARK(BM_ReturnOnAnEmptyPlace)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // --- dragging -------------------------------------------------------------------------------
 
@@ -475,6 +635,18 @@ int main(int argc, char** argv) {
                      "Ctrl+Shift+J, likewise", 50, "<= 50 us");
   bench::PrintBudget("undo of a new game: 24 tiles back", counter("BM_UndoNewGame", "undo_us"), "us", floorUndo,
                      "Ctrl+J, which nothing takes", 2000, "<= 2000 us");
+  bench::PrintBudget("drop with the live count on", counter("BM_DropPathWithLiveCount", "median_us"), "us",
+                     counter("BM_ReleaseOnBackground", "median_us"), "release on the background", 20, "<= 20 us");
+  bench::PrintBudget("live count on screen, worst of the corpus", counter("BM_LiveCountArrival", "worst_ms"), "ms",
+                     counter("BM_LiveCountArrival", "median_ms"), "the corpus's median", 100, "<= 100 ms");
+  bench::PrintBudget("cursor move, CPU incl. repaint", us("BM_CursorMove", true), "us", us("BM_FieldKeyTakenByNothing", true),
+                     "a key the field passes on", 50, "<= 50 us");
+  bench::PrintBudget("cursor move carrying a tile", us("BM_CursorMoveCarrying", true), "us",
+                     us("BM_FieldKeyTakenByNothing", true), "a key the field passes on", 50, "<= 50 us");
+  bench::PrintBudget("pick-up by keys (Return)", counter("BM_KeyPickUpAndPutDown", "pick_us"), "us",
+                     counter("BM_ReturnOnAnEmptyPlace", "pick_us"), "Return on an empty place", 20, "<= 20 us");
+  bench::PrintBudget("put-down by keys, evaluated", counter("BM_KeyPickUpAndPutDown", "put_us"), "us",
+                     counter("BM_ReturnOnAnEmptyPlace", "pick_us"), "Return on an empty place", 20, "<= 20 us");
   bench::PrintBudget("drag move, CPU incl. repaint", us("BM_DragMove", true), "us", us("BM_PointerMove", true),
                      "move with nothing in hand", 50, "<= 50 us");
   const double painted = counter("BM_DragRepaintArea", "painted_px");
