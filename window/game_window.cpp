@@ -91,6 +91,10 @@ TGameWindow::TGameWindow() : QMainWindow(nullptr, kGameWindowFlags) {
 TGameWindow::~TGameWindow() {
   // The count under way uses the solver, which goes before the window's widgets do.
   solvabilityText_->StopCounting();
+  // A drag ended by the window's going would still record and evaluate its drop: it tells a
+  // window that is no longer there, and congratulates no one.
+  form_->HistoryChanged = nullptr;
+  form_->ShowMessage = [](const QString&) {};
 }
 
 QAction* TGameWindow::Command(QMenu* menu, const QString& text, const QList<QKeySequence>& keys,

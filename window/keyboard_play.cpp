@@ -39,8 +39,9 @@ QString Tmemory::TileDescription(int tile) const {
     return QString();
   };
   const Cell cell = board.FindTile(tile);
-  const QString place = cell.column != 0 ? QStringLiteral("in Zeile %1, Spalte %2").arg(cell.row).arg(cell.column)
-                                         : QStringLiteral("in der Ablage");
+  const QString place = tile == keyTile_      ? QStringLiteral("in der Hand")
+                        : cell.column != 0 ? QStringLiteral("in Zeile %1, Spalte %2").arg(cell.row).arg(cell.column)
+                                           : QStringLiteral("in der Ablage");
   return QStringLiteral("Stein %1: oben %2, rechts %3, unten %4, links %5; %6")
       .arg(tile)
       .arg(side(Edge::Top), side(Edge::Right), side(Edge::Bottom), side(Edge::Left), place);
@@ -51,8 +52,9 @@ void Tmemory::NameTiles() {
   for (int cell = 0; cell < kColumns * kRows; ++cell)
     if (const int tile = board.Board[static_cast<std::size_t>(cell)]; tile != 0) cellOf[tile] = cell + 1;
   for (int n = 1; n <= kTileCount; ++n) {
-    // A name changes only with the tile's turns or its cell, so a move renames just its tile.
-    const int said = turns_[n] * 32 + cellOf[n];
+    // A name changes only with the tile's turns, its cell and whether it is in hand by keys, so
+    // a move renames just its tile.
+    const int said = turns_[n] * 32 + (n == keyTile_ ? 31 : cellOf[n]);
     if (said == namedAs_[n] || I[n]->picture().Width() == 0) continue;
     namedAs_[n] = said;
     I[n]->setAccessibleName(TileDescription(n));
@@ -133,6 +135,7 @@ void Tmemory::PickUpOrPutDown() {
     board.ReleaseTile(tile);
     BringToFront(Tiles[tile]);
     Tiles[tile]->move(at);
+    NameTiles();
     NameCursorPlace();
     return;
   }

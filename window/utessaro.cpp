@@ -267,7 +267,8 @@ void Tmemory::FormActivate(QObject*) {
       tile->CopyRect(sheet, i * kSheetPitchX, j * kSheetPitchY);
     }
   Selected = 0;
-  keyTile_ = 0;
+  keyTile_ = 0;  // a new game ends a move by keys too
+  NameCursorPlace();
   turns_.fill(0);
   // The empty board counts no mismatch; a stale count would describe the last game.
   const int count = board.CountErrors();
@@ -552,9 +553,15 @@ void Tmemory::ApplyState(const PlayState& state) {
     TImage* tile = I[n];
     const TileState& t = state.tiles[n - 1];
     if (turns_[n] != t.turns) {
-      // Cut afresh and turned as often as then, the picture is the one it was, pixel for pixel.
-      tile->CopyRect(sheet, SheetLeft(n), SheetTop(n));
-      for (int k = 0; k < t.turns; ++k) Rotate90(tile->picture());
+      // Turned on as often as it takes, or cut afresh and turned as often as then, whichever
+      // is fewer turns: four turns give back every pixel, so either is the picture it was.
+      const int onward = (t.turns - turns_[n] + 4) % 4;
+      if (onward > t.turns) {
+        tile->CopyRect(sheet, SheetLeft(n), SheetTop(n));
+        for (int k = 0; k < t.turns; ++k) Rotate90(tile->picture());
+      } else {
+        for (int k = 0; k < onward; ++k) Rotate90(tile->picture());
+      }
       tile->update();
       turns_[n] = t.turns;
     }
@@ -626,6 +633,7 @@ QPoint Tmemory::PlaceTopLeft(FieldPlace place) const {
 
 void Tmemory::CarryOut(const HintMove& move) {
   if (InDrag()) return;
+  PutBackKeyTile();
   switch (move.kind) {
     case HintMove::Kind::None: return;
     case HintMove::Kind::Place: PutInCell(move.tile, move.cell, move.turns); break;
@@ -648,6 +656,7 @@ void Tmemory::CarryOut(const HintMove& move) {
 
 void Tmemory::ShowSolution(const SolutionPlan& plan) {
   if (InDrag()) return;
+  PutBackKeyTile();
   for (int tile : plan.takenBack) PutInTray(tile);
   // Every cell left empty gets its tile, so no cell is left free under a tile lying on it.
   for (int cell = 0; cell < kColumns * kRows; ++cell)
@@ -663,11 +672,15 @@ void Tmemory::RecordStep() {
 }
 
 void Tmemory::Undo() {
-  if (!InDrag() && CanUndo()) ShowStep(history_->Undo());
+  if (InDrag()) return;
+  PutBackKeyTile();
+  if (CanUndo()) ShowStep(history_->Undo());
 }
 
 void Tmemory::Redo() {
-  if (!InDrag() && CanRedo()) ShowStep(history_->Redo());
+  if (InDrag()) return;
+  PutBackKeyTile();
+  if (CanRedo()) ShowStep(history_->Redo());
 }
 
 void Tmemory::ShowStep(const PlayState& step) {

@@ -149,7 +149,8 @@ class Tmemory : public QWidget {
   bool CanUndo() const { return history_ && history_->CanUndo(); }
   bool CanRedo() const { return history_ && history_->CanRedo(); }
   // Put back the state before the last step, or after the next one, and evaluate it as a move
-  // does. Nothing happens while a tile is in hand or when there is no such step.
+  // does. Nothing happens while the mouse holds a tile or when there is no such step; a tile in
+  // hand by keys goes back first.
   void Undo();
   void Redo();
   // The state of play as the window shows it.

@@ -288,6 +288,12 @@ class KeyboardTest : public QObject {
     QCOMPARE(g->board.TileAt(2, 2), 4);
     QVERIFY(g->I[6]->picture() == Turned(6, 0));
     Key(g, Qt::Key_Return);
+    g->Undo();  // nothing to undo but the drop of tile 4: the tile in hand goes back first, then that
+    QCOMPARE(g->KeyTile(), 0);
+    QCOMPARE(g->board.FindTile(4), (Cell{0, 0}));
+    QCOMPARE(TilePos(*g, 4), TrayPlace(4));
+    Key(g, Qt::Key_Y, Qt::ControlModifier);
+    Key(g, Qt::Key_Return);
     Key(g, Qt::Key_H);  // the hint plays on from the board with tile 4 in its cell
     QCOMPARE(g->KeyTile(), 0);
     QCOMPARE(g->board.TileAt(2, 2), 4);
@@ -320,9 +326,13 @@ class KeyboardTest : public QObject {
     QCOMPARE(Name(g->I[2]), QStringLiteral("Stein 2: oben Gelb, rechts Gelb, unten Rot, links Rot; in der Ablage"));
     Key(g, Qt::Key_Return);
     QCOMPARE(Name(g->P8), QStringLiteral("Spielfeld: Ablage, Zeile 1, Spalte 2; in der Hand: Stein 2"));
+    QCOMPARE(Name(g->I[2]), QStringLiteral("Stein 2: oben Gelb, rechts Gelb, unten Rot, links Rot; in der Hand"));
+    Key(g, Qt::Key_D);
+    Key(g, Qt::Key_D);
+    QCOMPARE(Name(g->I[2]), QStringLiteral("Stein 2: oben Rot, rechts Rot, unten Gelb, links Gelb; in der Hand"));
     GoTo(g, {true, 4, 4});
     Key(g, Qt::Key_Return);
-    QCOMPARE(Name(g->I[2]), QStringLiteral("Stein 2: oben Gelb, rechts Gelb, unten Rot, links Rot; in Zeile 4, Spalte 4"));
+    QCOMPARE(Name(g->I[2]), QStringLiteral("Stein 2: oben Rot, rechts Rot, unten Gelb, links Gelb; in Zeile 4, Spalte 4"));
   }
 };
 

@@ -194,6 +194,18 @@ class MenuTest : public QObject {
     }));
   }
 
+  // Gone while a tile is in hand: the drag ends as the window goes, and nothing it tells may
+  // reach the window that is no longer there.
+  void theWindowCanGoInTheMiddleOfADrag() {
+    auto g = std::make_unique<MenuGame>();
+    g->top->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(g->top.get()));
+    g->press(Qt::LeftButton, TrayPlace(5) + QPoint(38, 38));
+    g->move(CellPlace(2, 2) + QPoint(38, 38));
+    QCOMPARE((*g)->Selected, 5);
+    g.reset();
+  }
+
   void quitClosesTheWindow() {
     MenuGame g;
     QTest::keyClick(g.win(), Qt::Key_Q, Qt::ControlModifier);
