@@ -4,7 +4,11 @@
 #include <bit>
 #include <cassert>
 #include <climits>
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
+
+#include <sys/mman.h>
 
 #include "tileset.h"
 
@@ -13,6 +17,36 @@ namespace tessaro {
 namespace {
 
 constexpr int kCells = kColumns * kRows;
+
+// Allocates large buffers on transparent huge pages where the kernel offers them: a counting
+// thread's first count of a nearly empty board otherwise spends about as long having its tens
+// of megabytes of fresh pages handed over one 4 KiB page at a time as it spends counting.
+template <class T>
+struct HugePageAllocator {
+  using value_type = T;
+  static constexpr std::size_t kHugePage = std::size_t{2} << 20;
+  HugePageAllocator() = default;
+  template <class U>
+  HugePageAllocator(const HugePageAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes < kHugePage) return static_cast<T*>(::operator new(bytes));
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, rounded);
+    if (!p) throw std::bad_alloc();
+    madvise(p, rounded, MADV_HUGEPAGE);  // only advice: where it is refused, small pages serve
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (n * sizeof(T) < kHugePage)
+      ::operator delete(p);
+    else
+      std::free(p);
+  }
+  friend bool operator==(const HugePageAllocator&, const HugePageAllocator&) { return true; }
+};
+template <class T>
+using Buffer = std::vector<T, HugePageAllocator<T>>;
 constexpr int kSides = 4;  // in the order of Edge: left, right, top, bottom
 
 constexpr Edge kEdges[kSides] = {Edge::Left, Edge::Right, Edge::Top, Edge::Bottom};
@@ -155,7 +189,7 @@ constexpr long long kMaxSeamKeys = 1 << 16;
 // Fills table with three blocks of 256 rows of words 64-bit words: row (byte, value) marks the
 // tail fillings that use a tile named by a bit of value in that byte of the tile mask.
 void BuildClashTable(const std::uint32_t* tailMask, std::uint32_t length, std::size_t words,
-                     std::vector<std::uint64_t>& table) {
+                     Buffer<std::uint64_t>& table) {
   if (table.size() < 3 * 256 * words) table.resize(3 * 256 * words);
   auto row = [&](int byte, std::uint32_t value) { return table.data() + (byte * 256 + value) * words; };
   // Only the empty rows and the single-tile rows are read before they are written.
@@ -202,7 +236,7 @@ int RegionOf(const Regions& regions, std::uint32_t mask) {
 // writes the tail masks region by region, each region from a word boundary (gaps hold mask 0).
 // Returns the number of words.
 std::size_t SortIntoRegions(const std::uint32_t* tail, std::uint32_t tailCount, const std::uint32_t* prefix,
-                            std::uint32_t prefixCount, Regions& regions, std::vector<std::uint32_t>& sorted) {
+                            std::uint32_t prefixCount, Regions& regions, Buffer<std::uint32_t>& sorted) {
   // How often each tile occurs, by way of how often each byte of the mask does.
   auto tileCounts = [](const std::uint32_t* masks, std::uint32_t count) {
     std::array<std::array<std::uint32_t, 256>, 3> bytes{};
@@ -281,8 +315,8 @@ std::uint64_t CountPartners(const std::uint32_t* prefixMask, std::uint32_t count
 
 // Buffers kept between counts: allocating them afresh costs more than the count itself.
 struct Scratch {
-  std::vector<std::uint64_t> tailList, prefixList, table;
-  std::vector<std::uint32_t> tailStart, tailMask, prefixStart, prefixMask, firstAt, seen, sorted;
+  Buffer<std::uint64_t> tailList, prefixList, table;
+  Buffer<std::uint32_t> tailStart, tailMask, prefixStart, prefixMask, firstAt, seen, sorted;
 };
 
 }  // namespace
@@ -589,7 +623,7 @@ class CompletionSearch {
 
   // Lists every filling of the stretch as its seam key (the colours it shows on the given sides,
   // side i weighted by colours^i) above its tile mask, in search order.
-  void List(const Stretch& stretch, const std::vector<SeamSide>& sides, std::vector<std::uint64_t>& list) {
+  void List(const Stretch& stretch, const std::vector<SeamSide>& sides, Buffer<std::uint64_t>& list) {
     list.clear();
     const int base = solver_.wildcard_;
     auto leaf = [&](std::uint32_t used) {
@@ -602,8 +636,8 @@ class CompletionSearch {
   }
 
   // Sorts the masks by key, keeping the search order within a key; start gets keys + 1 entries.
-  static void Bucket(const std::vector<std::uint64_t>& list, std::uint32_t keys, std::vector<std::uint32_t>& start,
-                     std::vector<std::uint32_t>& mask) {
+  static void Bucket(const Buffer<std::uint64_t>& list, std::uint32_t keys, Buffer<std::uint32_t>& start,
+                     Buffer<std::uint32_t>& mask) {
     start.assign(keys + 1, 0);
     for (std::uint64_t entry : list) ++start[(entry >> 32) + 1];
     for (std::uint32_t k = 0; k < keys; ++k) start[k + 1] += start[k];
