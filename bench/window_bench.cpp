@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QRegion>
 #include <QTest>
+#include <QThread>
 #include <QWindow>
 
 #include <algorithm>
@@ -355,6 +356,7 @@ void BM_LiveCountArrival(benchmark::State& state) {
   program->solvabilityAction()->setChecked(true);
   bool arrived = false;
   count.CountShown = [&arrived](const BoardState&) { arrived = true; };
+  while (!arrived) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);  // the count of the new game
   std::vector<double> ms;
   std::size_t next = 0;
   for (auto _ : state) {
@@ -384,6 +386,36 @@ void BM_LiveCountArrival(benchmark::State& state) {
   NewGame();
 }
 BENCHMARK(BM_LiveCountArrival)->UseManualTime()->Iterations(273)->Unit(benchmark::kMillisecond);
+
+// A step in the middle of the longest count there is, the empty mixed frame's: that count is cut
+// short, and the count of the step's board, a tile in a corner, comes as soon as it can.
+void BM_LiveCountAfterAnUnfinishedCount(benchmark::State& state) {
+  NewGame();
+  TSolvability& count = *program->solvability();
+  program->solvabilityAction()->setChecked(true);
+  bool arrived = false;
+  count.CountShown = [&arrived](const BoardState&) { arrived = true; };
+  BoardState corner = FramedBoard(kMixedFrame);
+  Picture tile = DrawTile(kTiles[0]);  // all red: fits the red left and top bars
+  corner.PlaceTile(1, 1, 1);
+  SampleEdges(tile, corner, 1, 1);
+  std::vector<double> ms;
+  for (auto _ : state) {
+    count.Follow(FramedBoard(kMixedFrame));
+    QThread::msleep(5);  // well into that count
+    arrived = false;
+    const Clock::time_point t0 = Clock::now();
+    count.Follow(corner);
+    while (!arrived) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    const double seconds = Seconds(t0, Clock::now());
+    state.SetIterationTime(seconds);
+    ms.push_back(seconds * 1e3);
+  }
+  count.CountShown = nullptr;
+  program->solvabilityAction()->setChecked(false);
+  if (!ms.empty()) state.counters["worst_ms"] = *std::max_element(ms.begin(), ms.end());
+}
+BENCHMARK(BM_LiveCountAfterAnUnfinishedCount)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // --- the keyboard ---------------------------------------------------------------------------
 
@@ -639,6 +671,8 @@ int main(int argc, char** argv) {
                      counter("BM_ReleaseOnBackground", "median_us"), "release on the background", 20, "<= 20 us");
   bench::PrintBudget("live count on screen, worst of the corpus", counter("BM_LiveCountArrival", "worst_ms"), "ms",
                      counter("BM_LiveCountArrival", "median_ms"), "the corpus's median", 100, "<= 100 ms");
+  bench::PrintBudget("the same after a step cut a count short", counter("BM_LiveCountAfterAnUnfinishedCount", "worst_ms"),
+                     "ms", counter("BM_LiveCountArrival", "median_ms"), "the corpus's median", 100, "<= 100 ms");
   bench::PrintBudget("cursor move, CPU incl. repaint", us("BM_CursorMove", true), "us", us("BM_FieldKeyTakenByNothing", true),
                      "a key the field passes on", 50, "<= 50 us");
   bench::PrintBudget("cursor move carrying a tile", us("BM_CursorMoveCarrying", true), "us",

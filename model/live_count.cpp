@@ -2,6 +2,13 @@
 
 namespace tessaro {
 
+namespace {
+// A count cut short makes the next start from nothing; cut short at every step of a quick hand,
+// the counting thread would do nothing else, and compete for the memory with the window. Only
+// one that has run this long is cut short: far less than the longest count, far more than most.
+constexpr auto kWorthCutting = std::chrono::milliseconds(5);
+}  // namespace
+
 CompletionCounter::CompletionCounter(const Solver& solver, Report report)
     : solver_(solver), report_(std::move(report)), thread_([this] { Run(); }) {}
 
@@ -9,6 +16,7 @@ CompletionCounter::~CompletionCounter() {
   {
     const std::lock_guard lock(mutex_);
     stop_ = true;
+    newer_ = true;
   }
   wake_.notify_one();
   thread_.join();
@@ -18,6 +26,7 @@ void CompletionCounter::Count(const BoardState& board, std::uint64_t ticket) {
   {
     const std::lock_guard lock(mutex_);
     waiting_.emplace(board, ticket);
+    if (std::chrono::steady_clock::now() - started_ >= kWorthCutting) newer_ = true;
   }
   wake_.notify_one();
 }
@@ -29,10 +38,13 @@ void CompletionCounter::Run() {
     if (stop_) return;
     const auto [board, ticket] = *waiting_;
     waiting_.reset();
+    newer_ = false;
+    started_ = std::chrono::steady_clock::now();
     lock.unlock();
-    const std::uint64_t ways = solver_.Complete(board).ways;
+    const std::uint64_t ways = solver_.Complete(board, newer_).ways;
     lock.lock();
     if (stop_) return;
+    if (newer_) continue;  // cut short for a newer board, which is waiting
     // Reported without the lock, so that the report may hand in the next board at once.
     lock.unlock();
     report_(ticket, ways);

@@ -2,6 +2,8 @@
 // The live count of the ways left to finish the board: counted on a thread of its own, so that
 // the game never waits for it, and told in German.
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -17,7 +19,8 @@
 namespace tessaro {
 
 // Counts, with Solver::Complete, the newest board it has been given. A board given while another
-// is being counted waits for that count and replaces any board still waiting before it.
+// has been counted for a while cuts that count short, unreported; it replaces any board still
+// waiting.
 class CompletionCounter {
  public:
   // Gets each finished count with the ticket its board came with; called on the counting thread.
@@ -25,7 +28,7 @@ class CompletionCounter {
 
   // Starts the counting thread; the solver must outlive the counter.
   CompletionCounter(const Solver& solver, Report report);
-  // Ends the thread: a count under way is finished, but not reported.
+  // Ends the thread: a count under way is cut short, and not reported.
   ~CompletionCounter();
   CompletionCounter(const CompletionCounter&) = delete;
   CompletionCounter& operator=(const CompletionCounter&) = delete;
@@ -41,6 +44,8 @@ class CompletionCounter {
   std::condition_variable wake_;
   std::optional<std::pair<BoardState, std::uint64_t>> waiting_;  // the board to count next, with its ticket
   bool stop_ = false;
+  std::atomic<bool> newer_{false};  // the count under way is no longer wanted
+  std::chrono::steady_clock::time_point started_;  // of the count under way; guarded by mutex_
   std::thread thread_;  // last, so that it starts once everything it uses is there
 };
 

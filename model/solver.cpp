@@ -366,6 +366,9 @@ class CompletionSearch {
     }
   }
 
+  // Checked now and then by a count, which gives up once it reads true.
+  void CancelWhen(const std::atomic<bool>* cancel) { cancel_ = cancel; }
+
   std::uint64_t Count(Layout& first) {
     if (dead_) return 0;
     if (empty_ == 0) return 1;
@@ -630,7 +633,7 @@ class CompletionSearch {
       std::uint64_t key = 0;
       for (auto s = sides.rbegin(); s != sides.rend(); ++s) key = key * base + solver_.sideIndex_[chosen_[s->step]][s->side];
       list.push_back(key << 32 | (used & ~used_));
-      return true;
+      return (list.size() & 0xFFF) != 0 || !Cancelled();
     };
     Walk(stretch, 0, used_, leaf);
   }
@@ -657,14 +660,16 @@ class CompletionSearch {
     const Stretch prefix = MakeStretch(cells_.data(), split);
 
     List(MakeStretch(tailCells.data(), static_cast<int>(tailCells.size())), tailSides, s.tailList);
-    if (s.tailList.empty()) return 0;
+    if (s.tailList.empty() || Cancelled()) return 0;
     List(prefix, prefixSides, s.prefixList);
+    if (Cancelled()) return 0;
     Bucket(s.tailList, keys, s.tailStart, s.tailMask);
     Bucket(s.prefixList, keys, s.prefixStart, s.prefixMask);
 
     std::uint64_t ways = 0;
     s.firstAt.assign(keys, UINT32_MAX);
     for (std::uint32_t k = 0; k < keys; ++k) {
+      if (Cancelled()) return 0;
       const std::uint32_t tb = s.tailStart[k], te = s.tailStart[k + 1];
       const std::uint32_t pb = s.prefixStart[k], pe = s.prefixStart[k + 1];
       if (tb == te || pb == pe) continue;
@@ -697,7 +702,10 @@ class CompletionSearch {
     return ways;
   }
 
+  bool Cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
+
   const Solver& solver_;
+  const std::atomic<bool>* cancel_ = nullptr;  // gives the count up once true; none for a count to its end
   int empty_ = 0;
   std::array<int, kCells> cells_{};    // the empty cells in search order
   std::array<int, kCells> depthOf_{};  // each empty cell's place in cells_; kCells for a placed one
@@ -716,6 +724,15 @@ Completion Solver::Complete(const BoardState& board, const CellOrder& order) con
   // Placed tiles cannot move, so a mismatch among them or against a bar never goes away.
   if (board.CountErrors() > 0) return result;
   CompletionSearch search(*this, board, order);
+  result.ways = search.Count(result.first);
+  return result;
+}
+
+Completion Solver::Complete(const BoardState& board, const std::atomic<bool>& cancel) const {
+  Completion result;
+  if (board.CountErrors() > 0) return result;
+  CompletionSearch search(*this, board, kReadingOrder);
+  search.CancelWhen(&cancel);
   result.ways = search.Count(result.first);
   return result;
 }

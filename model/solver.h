@@ -6,6 +6,7 @@
 // pictures cut from the sheet and turned, never from the table the sheet is drawn from.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -90,6 +91,9 @@ class Solver {
   // Quick enough to run after every move.
   Completion Complete(const BoardState& board) const;
   Completion Complete(const BoardState& board, const CellOrder& order) const;
+  // The same, but given up as soon as cancel reads true, for a count whose answer is no longer
+  // wanted: what it then returns means nothing.
+  Completion Complete(const BoardState& board, const std::atomic<bool>& cancel) const;
 
   // Every solution of the frame: Complete on the empty board. Like the other members, safe to
   // call from several threads at once.

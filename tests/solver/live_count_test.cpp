@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -57,10 +58,19 @@ TEST(CompletionCounter, CountsWhatCompleteCountsForEveryCorpusBoard) {
   }
 }
 
+// A count that nobody cancels is the count.
+TEST(CompletionCounter, ACountThatIsNotCancelledCountsAsCompleteDoes) {
+  const std::atomic<bool> never{false};
+  for (const fixtures::CorpusBoard& b : fixtures::MakeBoardCorpus(TheSolver(), 2)) {
+    if (b.placedOldestFirst.size() < 3) continue;  // counted by the corpus test above
+    EXPECT_EQ(TheSolver().Complete(b.board, never).ways, TheSolver().Complete(b.board).ways) << b.name;
+  }
+}
+
 TEST(CompletionCounter, ABoardGivenDuringACountReplacesTheOnesStillWaiting) {
   Reports reports;
   CompletionCounter counter(TheSolver(), reports.Sink());
-  // The empty mixed frame takes longest: the boards after it pile up while it is counted.
+  // The empty mixed frame takes longest: the boards after it cut it short and replace each other.
   counter.Count(FramedBoard(kMixedFrame), 1);
   BoardState red = FramedBoard(kRedFrame);
   for (std::uint64_t ticket = 2; ticket <= 6; ++ticket) counter.Count(red, ticket);
