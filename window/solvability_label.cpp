@@ -7,7 +7,7 @@ TSolvability::TSolvability(QWidget* parent) : QLabel(parent) {}
 TSolvability::~TSolvability() { StopCounting(); }
 
 void TSolvability::StopCounting() {
-  // Waits for a count under way; what it would report is dropped.
+  // Cuts a count under way short and waits for the thread to end; nothing is reported.
   counter_.reset();
   shown_ = false;
 }

@@ -25,7 +25,7 @@ class TSolvability : public QLabel {
   // still under way is then never shown.
   void Follow(const tessaro::BoardState& board);
   bool Counting() const { return counter_ != nullptr; }  // the counting thread is there
-  // Ends the counting thread, waiting for a count under way; nothing more is shown.
+  // Ends the counting thread, cutting a count under way short; nothing more is shown.
   void StopCounting();
   // Called each time a count is shown, with the board it belongs to; for measuring and testing.
   std::function<void(const tessaro::BoardState&)> CountShown;
