@@ -18,6 +18,7 @@
 #include "field_cursor.h"
 #include "hint.h"
 #include "main_icon.h"
+#include "stacking.h"
 #include "tileset.h"
 
 using namespace tessaro;
@@ -586,14 +587,10 @@ Stacking Tmemory::CurrentStacking() const {
 }
 
 void Tmemory::Restack(const Stacking& order) {
-  const Stacking now = CurrentStacking();
-  std::size_t from = 0;
-  while (from < order.size() && order[from] == now[from]) ++from;
-  // Each one laid directly beneath the bars comes above the one laid before it.
-  for (std::size_t i = from; i < order.size(); ++i) {
-    QWidget* w = order[i] == 0 ? static_cast<QWidget*>(L1) : I[order[i]];
-    w->stackUnder(P1);
-  }
+  const auto widget = [this](std::uint8_t item) -> QWidget* { return item == 0 ? static_cast<QWidget*>(L1) : I[item]; };
+  // The top of the tiles and the label lies directly beneath the bars.
+  for (const StackMove& m : RestackMoves(CurrentStacking(), order))
+    widget(m.item)->stackUnder(m.beneath == kStackTop ? P1 : widget(static_cast<std::uint8_t>(m.beneath)));
 }
 
 // --- moves the game makes for the player ------------------------------------------------------
