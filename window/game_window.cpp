@@ -114,6 +114,16 @@ QAction* TGameWindow::Command(QMenu* menu, const QString& text, const QList<QKey
 
 bool TGameWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == menuBar() && event->type() == QEvent::MouseButtonPress) form_->PutBackKeyTile();
+  // Alt tapped gives the menu bar the keyboard: a letter is then a menu's mnemonic ("Hilfe"
+  // for H), not the key of a command.
+  if (watched == menuBar() && event->type() == QEvent::ShortcutOverride && menuBar()->hasFocus()) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !key->text().isEmpty() &&
+        key->text().front().isLetterOrNumber()) {
+      event->accept();
+      return true;
+    }
+  }
   // While a tile is in hand the menu bar neither opens nor takes the keyboard.
   if (form_->InDrag()) {
     switch (event->type()) {

@@ -1,6 +1,7 @@
 // The program's window: the menu bar above the client panel, its commands and their keys.
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QStyle>
 #include <QtTest>
 
 #include <functional>
@@ -172,6 +173,27 @@ class MenuTest : public QObject {
     QTRY_VERIFY(g.top->gameMenu()->isVisible());
     QTest::keyClick(g.top->gameMenu(), Qt::Key_Escape);
     QTRY_VERIFY(!g.top->gameMenu()->isVisible());
+  }
+
+  // Alt alone hands the keyboard to the menu bar; H then opens "Hilfe" and gives no hint.
+  void afterAltAloneALetterIsTheMenusMnemonic() {
+    MenuGame g;
+    g.top->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(g.top.get()));
+    if (!g.top->style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, g.top->menuBar()))
+      QSKIP("this style has no menu bar navigation by Alt alone");
+    QTest::keyClick(g.win(), Qt::Key_Alt);
+    QTRY_VERIFY(g.top->menuBar()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_H);
+    QTRY_VERIFY(g.top->helpMenu()->isVisible());
+    QCOMPARE(g->History()->Position(), std::size_t{0});
+    QVERIFY(g.trayIsFresh());
+    QTest::keyClick(g.top->helpMenu(), Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!g.top->menuBar()->hasFocus());
+    // With the bar left, H is the hint again.
+    QTest::keyClick(g.win(), Qt::Key_H);
+    QCOMPARE(g->History()->Position(), std::size_t{1});
   }
 
   void theRulesExplainPlayAndTheKeys() {
