@@ -636,14 +636,18 @@ void Tmemory::CarryOut(const HintMove& move) {
     case HintMove::Kind::Place: PutInCell(move.tile, move.cell, move.turns); break;
     case HintMove::Kind::TakeBack: {
       const Cell left = PutInTray(move.tile);
+      if (left.column == 0) break;
       // A tile left lying exactly on that cell now rests on a free cell, which counts as it
       // does after a drop: the topmost such tile is entered there.
+      const QPoint cell(CellLeft(P1->x(), left.column), CellTop(left.row));
       const QObjectList& stack = P8->children();
-      for (auto it = stack.crbegin(); left.column != 0 && it != stack.crend(); ++it)
-        if (auto* other = dynamic_cast<TImage*>(*it); other && other->Number() != 0 &&
-                                                      board.FindTile(other->Number()).column == 0 &&
-                                                      PlaceIfOnFreeCell(other->Number()))
+      for (auto it = stack.crbegin(); it != stack.crend(); ++it)
+        if (auto* other = dynamic_cast<TImage*>(*it);
+            other && other->Number() != 0 && other->pos() == cell && board.FindTile(other->Number()).column == 0) {
+          board.PlaceTile(left.column, left.row, other->Number());
+          SampleEdges(other->Number(), left.column, left.row);
           break;
+        }
       break;
     }
   }

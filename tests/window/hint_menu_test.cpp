@@ -101,6 +101,28 @@ class HintMenuTest : public QObject {
     QVERIFY(g->board == dead);
   }
 
+  // A tile lying exactly on the cell a take-back frees is entered there, as a drop onto a free
+  // cell enters it; one lying on another free cell is not.
+  void aTakeBackEntersOnlyATileLyingOnTheCellItFrees() {
+    MenuGame g;
+    LayDeadEnd(g);
+    const HintMove want = NextHint(TheSolver(), g->board, std::vector<int>{1, 6});
+    QCOMPARE(want.kind, HintMove::Kind::TakeBack);
+    g.place(24, want.cell.column, want.cell.row);  // onto the occupied cell: it lies there, not entered
+    QCOMPARE(TilePos(*g, 24), CellPlace(want.cell.column, want.cell.row));
+    QCOMPARE(g->board.FindTile(24), (Cell{0, 0}));
+    // Left lying on a free cell, as a filled cell emptied by a drag leaves it, above every tile.
+  g->I[23]->move(CellPlace(4, 4));
+  g->I[23]->stackUnder(g->P1);
+    const std::size_t steps = g->History()->Position();
+    Hint(g);
+    QCOMPARE(g->board.FindTile(want.tile), (Cell{0, 0}));
+    QCOMPARE(g->board.FindTile(24), want.cell);
+    QCOMPARE(g->board.FindTile(23), (Cell{0, 0}));
+    QCOMPARE(g->History()->Position(), steps + 1);
+    QCOMPARE(g->L1->text(), QString::fromStdString(ErrorLabel(g->board.CountErrors())));
+  }
+
   void showingTheSolutionKeepsWhatCanStayAndIsOneStep_data() {
     QTest::addColumn<bool>("deadEnd");
     QTest::newRow("completable") << false;
