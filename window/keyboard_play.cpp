@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 #include "field_cursor.h"
 #include "utessaro.h"
 
@@ -31,6 +33,18 @@ QString PlaceName(FieldPlace p) {
 
 bool Tmemory::FieldHasFocus() const { return P8->hasFocus(); }
 
+Tmemory::TileWhere Tmemory::WhereTileLies(int tile) const {
+  if (tile == keyTile_) return {TileWhere::InHand};
+  if (const Cell cell = board.FindTile(tile); cell.column != 0) return {TileWhere::InCell, cell};
+  const QPoint first = PlaceTopLeft({false, 1, 1}), last = PlaceTopLeft({false, kTrayColumns, kTrayRows});
+  const QPoint at = I[tile]->pos(), from = at - first;
+  const int pitch = PlaceTopLeft({false, 2, 2}).x() - first.x();
+  if (at.x() >= first.x() && at.x() <= last.x() && at.y() >= first.y() && at.y() <= last.y() && from.x() % pitch == 0 &&
+      from.y() % pitch == 0)
+    return {TileWhere::InTray};
+  return {P8->rect().intersects(I[tile]->geometry()) ? TileWhere::Loose : TileWhere::OutsideWindow};
+}
+
 QString Tmemory::TileDescription(int tile) const {
   const Picture& p = I[tile]->picture();
   const auto side = [&p](Edge edge) {
@@ -38,26 +52,32 @@ QString Tmemory::TileDescription(int tile) const {
       if (s.edge == edge) return ColourName(p.Pixel(s.x, s.y));
     return QString();
   };
-  const Cell cell = board.FindTile(tile);
-  const QString place = tile == keyTile_      ? QStringLiteral("in der Hand")
-                        : cell.column != 0 ? QStringLiteral("in Zeile %1, Spalte %2").arg(cell.row).arg(cell.column)
-                                           : QStringLiteral("in der Ablage");
+  const TileWhere where = WhereTileLies(tile);
+  QString place;
+  switch (where.kind) {
+    case TileWhere::InHand: place = QStringLiteral("in der Hand"); break;
+    case TileWhere::InCell: place = QStringLiteral("in Zeile %1, Spalte %2").arg(where.cell.row).arg(where.cell.column); break;
+    case TileWhere::InTray: place = QStringLiteral("in der Ablage"); break;
+    case TileWhere::Loose: place = QStringLiteral("lose im Spielfeld"); break;
+    case TileWhere::OutsideWindow: place = QStringLiteral("außerhalb des Fensters"); break;
+  }
   return QStringLiteral("Stein %1: oben %2, rechts %3, unten %4, links %5; %6")
       .arg(tile)
       .arg(side(Edge::Top), side(Edge::Right), side(Edge::Bottom), side(Edge::Left), place);
 }
 
 void Tmemory::NameTiles() {
-  std::array<int, kTileCount + 1> cellOf{};  // 1 + BoardState::CellIndex, 0 off the board
-  for (int cell = 0; cell < kColumns * kRows; ++cell)
-    if (const int tile = board.Board[static_cast<std::size_t>(cell)]; tile != 0) cellOf[tile] = cell + 1;
   for (int n = 1; n <= kTileCount; ++n) {
-    // A name changes only with the tile's turns, its cell and whether it is in hand by keys, so
-    // a move renames just its tile.
-    const int said = turns_[n] * 32 + (n == keyTile_ ? 31 : cellOf[n]);
-    if (said == namedAs_[n] || I[n]->picture().Width() == 0) continue;
+    if (I[n]->picture().Width() == 0) continue;
+    // A name changes only with the tile's turns and where it lies, so a move renames just its tile.
+    const TileWhere where = WhereTileLies(n);
+    const int said = (turns_[n] * 8 + where.kind) * 32 + BoardState::CellIndex(std::max(where.cell.column, 1), std::max(where.cell.row, 1));
+    if (said == namedAs_[n]) continue;
     namedAs_[n] = said;
-    I[n]->setAccessibleName(TileDescription(n));
+    // The description says the same, for assistive technologies that read only that.
+    const QString text = TileDescription(n);
+    I[n]->setAccessibleName(text);
+    I[n]->setAccessibleDescription(text);
   }
 }
 
@@ -106,13 +126,16 @@ bool Tmemory::FieldKey(QKeyEvent* event) {
 void Tmemory::EnterField() {
   QWidget* focus = QApplication::focusWidget();
   stripFocus_ = focus && P7->isAncestorOf(focus) ? focus : nullptr;
+  choiceAtEntry_ = ChoiceFor({P1->Color(), P2->Color(), P3->Color(), P4->Color()});
   P8->setFocus(Qt::ShortcutFocusReason);
 }
 
 void Tmemory::LeaveField() {
-  // Back to where the focus was; of the frame choices only the checked one takes the focus.
+  // Back to where the focus was; but if the frame changed meanwhile (an undo, a new game by
+  // Ctrl+N keeps it), a frame choice gives way to the one now checked, as Tab would reach it.
+  TRadio* choice = ChoiceFor({P1->Color(), P2->Color(), P3->Color(), P4->Color()});
   QWidget* back = stripFocus_;
-  if (!back || dynamic_cast<TRadio*>(back)) back = ChoiceFor({P1->Color(), P2->Color(), P3->Color(), P4->Color()});
+  if (!back || (dynamic_cast<TRadio*>(back) && choice != choiceAtEntry_)) back = choice;
   back->setFocus(Qt::TabFocusReason);
 }
 

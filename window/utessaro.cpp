@@ -194,10 +194,6 @@ Tmemory::Tmemory(QWidget* parent) : QWidget(parent, parent ? Qt::Widget : kGameW
   cursor_ = new TCursor(this);
   cursor_->Frame(PlaceTopLeft(cursorPlace_));
   namedAs_.fill(-1);
-  for (int n = 1; n <= kTileCount; ++n)
-    I[n]->setAccessibleDescription(
-        QString::fromUtf8("F6 führt ins Spielfeld; dort wählen die Pfeiltasten einen Platz, Eingabe nimmt einen Stein auf "
-                          "und legt ihn ab, D dreht ihn."));
 
   setTabOrder(R1, R2);
   setTabOrder(R2, R3);
@@ -308,10 +304,12 @@ void Tmemory::Evaluate() {
 }
 
 void Tmemory::ShowErrorCount(int count, const std::string& label) {
-  L1->setText(QString::fromStdString(label));
-  // A screen reader hears the new count; the label itself does not say that its name changed.
-  QAccessibleEvent changed(L1, QAccessible::NameChanged);
-  QAccessible::updateAccessibility(&changed);
+  if (const QString text = QString::fromStdString(label); text != L1->text()) {
+    L1->setText(text);
+    // A screen reader hears the new count; the label itself does not say that its name changed.
+    QAccessibleEvent changed(L1, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+  }
   // Measuring the text lays it out three times over, some 20 us, nearly all of a drop; there
   // are only 41 counts, so each one's size is measured once and then reused.
   QSize& size = errorLabelSizes_.at(static_cast<std::size_t>(count));

@@ -186,6 +186,13 @@ class Tmemory : public QWidget {
   QPoint PlaceTopLeft(tessaro::FieldPlace place) const;
   // What a screen reader says of a tile: which it is, its sides as it is turned now, where it lies.
   QString TileDescription(int tile) const;
+  struct TileWhere {
+    enum Kind { InCell, InTray, Loose, OutsideWindow, InHand };
+    Kind kind;
+    tessaro::Cell cell{};  // InCell: which
+  };
+  // In a cell, on a place of the tray, anywhere else on the client panel or beyond it, or in hand by keys.
+  TileWhere WhereTileLies(int tile) const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -241,9 +248,10 @@ class Tmemory : public QWidget {
   TCursor* cursor_ = nullptr;
   tessaro::FieldPlace cursorPlace_;  // kept while the field is left and entered again
   QWidget* stripFocus_ = nullptr;    // where the focus was in the strip before F6
+  TRadio* choiceAtEntry_ = nullptr;  // the checked frame choice then
   int keyTile_ = 0;                  // the tile in hand by keys, 0 = none
   tessaro::PlayState pickedUpFrom_;  // the state of play before it was picked up
-  std::array<int, tessaro::kTileCount + 1> namedAs_;  // turns and cell each name was given for, -1 for none yet
+  std::array<int, tessaro::kTileCount + 1> namedAs_;  // turns and place each name was given for, -1 for none yet
 };
 
 // The tile sheet the program carries.

@@ -61,6 +61,7 @@ std::vector<Placement> FirstSolution(const Frame& frame) {
 }
 
 QString Name(QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); }
+QString Description(QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description); }
 
 }  // namespace
 
@@ -148,6 +149,7 @@ class KeyboardTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), g->P8);
     Key(g, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
     QCOMPARE(QApplication::focusWidget(), g->R1);
+    QCOMPARE(g->grab(QRect(0, 0, 958, 604)).toImage(), before.copy(0, 0, 958, 604));  // no cursor left behind
     Key(g, Qt::Key_Right);
     QVERIFY(g->R2->isChecked());
     QCOMPARE(g->P1->Color(), kYellow);
@@ -157,7 +159,34 @@ class KeyboardTest : public QObject {
     Key(g, Qt::Key_F6);
     Key(g, Qt::Key_F6);
     QCOMPARE(QApplication::focusWidget(), g->D1);
-    Q_UNUSED(before);
+  }
+
+  // A frame choice the mouse pressed without checking it has the focus, and gets it back; once
+  // the frame has changed meanwhile, the choice now checked gets it, as Tab would reach it.
+  void leavingTheFieldFindsTheFrameChoiceThatHasTheFocus() {
+    MenuGame g;
+    g.top->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(g.top.get()));
+    const QPoint onR2 = g->R2->mapTo(g->P8, QPoint(8, 8));
+    g.press(Qt::LeftButton, onR2);
+    g.move(onR2 + QPoint(0, 40));
+    g.release(Qt::LeftButton, onR2 + QPoint(0, 40));
+    QCOMPARE(QApplication::focusWidget(), g->R2);
+    QVERIFY(g->R1->isChecked());
+    Key(g, Qt::Key_F6);
+    Key(g, Qt::Key_F6);
+    QCOMPARE(QApplication::focusWidget(), g->R2);
+
+    Key(g, Qt::Key_F6);
+    Key(g, Qt::Key_N, Qt::ControlModifier);  // a new game keeps the frame
+    Key(g, Qt::Key_F6);
+    QCOMPARE(QApplication::focusWidget(), g->R2);
+    QTest::mouseClick(g->R3, Qt::LeftButton);
+    Key(g, Qt::Key_F6);
+    Key(g, Qt::Key_Z, Qt::ControlModifier);  // back to the red frame
+    QVERIFY(g->R1->isChecked());
+    Key(g, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), g->R1);
   }
 
   void theCursorIsDrawnOnlyWhileTheFieldHasTheFocus() {
@@ -307,7 +336,7 @@ class KeyboardTest : public QObject {
     g.top->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(g.top.get()));
     QCOMPARE(Name(g->I[2]), QStringLiteral("Stein 2: oben Rot, rechts Rot, unten Gelb, links Gelb; in der Ablage"));
-    QVERIFY(!QAccessible::queryAccessibleInterface(g->I[2])->text(QAccessible::Description).isEmpty());
+    QCOMPARE(Description(g->I[2]), Name(g->I[2]));
     g.turn(2);
     QCOMPARE(Name(g->I[2]), QStringLiteral("Stein 2: oben Gelb, rechts Rot, unten Rot, links Gelb; in der Ablage"));
     g.place(2, 3, 2);
@@ -333,6 +362,22 @@ class KeyboardTest : public QObject {
     GoTo(g, {true, 4, 4});
     Key(g, Qt::Key_Return);
     QCOMPARE(Name(g->I[2]), QStringLiteral("Stein 2: oben Rot, rechts Rot, unten Gelb, links Gelb; in Zeile 4, Spalte 4"));
+    QCOMPARE(Description(g->I[2]), Name(g->I[2]));
+
+    // Anywhere but a cell or a tray place: lying loose, on a cell that was taken, or off the window.
+    const QString tile3 = QStringLiteral("Stein 3: oben Rot, rechts Blau, unten Gelb, links Blau; ");
+    g.drag(3, {38, 38}, {450, 560});
+    QCOMPARE(Name(g->I[3]), tile3 + QStringLiteral("lose im Spielfeld"));
+    g.place(3, 4, 4);
+    QCOMPARE(TilePos(*g, 3), CellPlace(4, 4));
+    QCOMPARE(Name(g->I[3]), tile3 + QStringLiteral("lose im Spielfeld"));
+    g.drag(3, {38, 38}, {1200, 300});
+    QCOMPARE(Name(g->I[3]), tile3 + QString::fromUtf8("außerhalb des Fensters"));
+    QCOMPARE(Description(g->I[3]), Name(g->I[3]));
+    Key(g, Qt::Key_Return);  // tile 2 picked up from cell (4, 4)
+    GoTo(g, {false, 4, 6});
+    Key(g, Qt::Key_Return);  // onto tile 24's tray place
+    QCOMPARE(Name(g->I[2]), QStringLiteral("Stein 2: oben Rot, rechts Rot, unten Gelb, links Gelb; in der Ablage"));
   }
 };
 
