@@ -17,6 +17,8 @@ void TSolvability::SetShown(bool shown, const tessaro::Solver& solver, const tes
   if (!shown_) {
     ++ticket_;  // a count under way is no longer wanted
     clear();
+    // The thread goes, and with it the tens of megabytes its counts keep for the next one.
+    counter_.reset();
     return;
   }
   if (!counter_)

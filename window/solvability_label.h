@@ -18,7 +18,7 @@ class TSolvability : public QLabel {
   ~TSolvability() override;
 
   // Shows the count from now on, starting with the board given, or shows nothing. The counting
-  // thread starts the first time the count is shown.
+  // thread runs only while the count is shown.
   void SetShown(bool shown, const tessaro::Solver& solver, const tessaro::BoardState& board);
   bool Shown() const { return shown_; }
   // The board after a step: counted if the count is shown; a count of an older board that is

@@ -202,6 +202,7 @@ class HintMenuTest : public QObject {
 
     g.top->solvabilityAction()->trigger();
     QVERIFY(count.text().isEmpty());
+    QVERIFY(!count.Counting());  // off again: the thread is gone
     const int seen = static_cast<int>(shown.size());
     g.turn(9);
     QTest::qWait(50);
