@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include <algorithm>
+#include <array>
 
 #include "field_cursor.h"
 #include "utessaro.h"
@@ -33,16 +33,19 @@ QString PlaceName(FieldPlace p) {
 
 bool Tmemory::FieldHasFocus() const { return P8->hasFocus(); }
 
-Tmemory::TileWhere Tmemory::WhereTileLies(int tile) const {
+Tmemory::TileWhere Tmemory::WhereTileLies(int tile) const { return WhereTileLies(tile, board.FindTile(tile)); }
+
+Tmemory::TileWhere Tmemory::WhereTileLies(int tile, Cell cell) const {
   if (tile == keyTile_) return {TileWhere::InHand};
-  if (const Cell cell = board.FindTile(tile); cell.column != 0) return {TileWhere::InCell, cell};
+  if (cell.column != 0) return {TileWhere::InCell, cell};
   const QPoint first = PlaceTopLeft({false, 1, 1}), last = PlaceTopLeft({false, kTrayColumns, kTrayRows});
-  const QPoint at = I[tile]->pos(), from = at - first;
-  const int pitch = PlaceTopLeft({false, 2, 2}).x() - first.x();
-  if (at.x() >= first.x() && at.x() <= last.x() && at.y() >= first.y() && at.y() <= last.y() && from.x() % pitch == 0 &&
+  const int pitch = (last.x() - first.x()) / (kTrayColumns - 1);
+  const QRect at = I[tile]->geometry();
+  const QPoint from = at.topLeft() - first;
+  if (from.x() >= 0 && from.y() >= 0 && at.left() <= last.x() && at.top() <= last.y() && from.x() % pitch == 0 &&
       from.y() % pitch == 0)
     return {TileWhere::InTray};
-  return {P8->rect().intersects(I[tile]->geometry()) ? TileWhere::Loose : TileWhere::OutsideWindow};
+  return {P8->rect().intersects(at) ? TileWhere::Loose : TileWhere::OutsideWindow};
 }
 
 QString Tmemory::TileDescription(int tile) const {
@@ -67,11 +70,15 @@ QString Tmemory::TileDescription(int tile) const {
 }
 
 void Tmemory::NameTiles() {
+  std::array<Cell, kTileCount + 1> cellOf{};
+  for (int column = 1; column <= kColumns; ++column)
+    for (int row = 1; row <= kRows; ++row)
+      if (const int tile = board.TileAt(column, row); tile != 0) cellOf[static_cast<std::size_t>(tile)] = {column, row};
   for (int n = 1; n <= kTileCount; ++n) {
     if (I[n]->picture().Width() == 0) continue;
     // A name changes only with the tile's turns and where it lies, so a move renames just its tile.
-    const TileWhere where = WhereTileLies(n);
-    const int said = (turns_[n] * 8 + where.kind) * 32 + BoardState::CellIndex(std::max(where.cell.column, 1), std::max(where.cell.row, 1));
+    const TileWhere where = WhereTileLies(n, cellOf[static_cast<std::size_t>(n)]);
+    const int said = (turns_[n] * 8 + where.kind) * 64 + where.cell.column * 8 + where.cell.row;
     if (said == namedAs_[n]) continue;
     namedAs_[n] = said;
     // The description says the same, for assistive technologies that read only that.

@@ -193,6 +193,7 @@ class Tmemory : public QWidget {
   };
   // In a cell, on a place of the tray, anywhere else on the client panel or beyond it, or in hand by keys.
   TileWhere WhereTileLies(int tile) const;
+  TileWhere WhereTileLies(int tile, tessaro::Cell cell) const;  // with the cell the board has it in
 
  protected:
   void showEvent(QShowEvent* event) override;
