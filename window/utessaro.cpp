@@ -1,6 +1,5 @@
 #include "utessaro.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
@@ -304,12 +303,8 @@ void Tmemory::Evaluate() {
 }
 
 void Tmemory::ShowErrorCount(int count, const std::string& label) {
-  if (const QString text = QString::fromStdString(label); text != L1->text()) {
-    L1->setText(text);
-    // A screen reader hears the new count; the label itself does not say that its name changed.
-    QAccessibleEvent changed(L1, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
-  }
+  // A new text is announced to a screen reader by the label itself; the same text is not.
+  L1->setText(QString::fromStdString(label));
   // Measuring the text lays it out three times over, some 20 us, nearly all of a drop; there
   // are only 41 counts, so each one's size is measured once and then reused.
   QSize& size = errorLabelSizes_.at(static_cast<std::size_t>(count));
