@@ -1,6 +1,7 @@
 #include "utessaro.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QPixmap>
 #include <QResource>
 #include <QScreen>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -104,6 +106,57 @@ void TImage::paintEvent(QPaintEvent*) {
 TSheetImage::TSheetImage(QWidget* parent, const char* name, QRect geometry, TileSheet sheet)
     : TImage(parent, name, geometry), sheet_(std::move(sheet)) {}
 
+TCountLabel::TCountLabel(const QString& text, TPanel* panel) : QLabel(text, panel), panel_(panel) {}
+
+bool TCountLabel::OnBarePanel() const {
+  for (QObject* child : panel_->children()) {  // bottom first, as drawn
+    if (child == this) return true;            // what follows is drawn above
+    if (auto* w = qobject_cast<QWidget*>(child); w && w->isVisible() && w->geometry().intersects(geometry())) return false;
+  }
+  return true;
+}
+
+void TCountLabel::paintEvent(QPaintEvent* event) {
+  QBackingStore* store = window()->backingStore();
+  const auto* target = store ? dynamic_cast<const QImage*>(store->paintDevice()) : nullptr;
+  // The label's own drawing, for anything but plain text with nothing but the panel beneath.
+  if (!target || textFormat() == Qt::RichText || Qt::mightBeRichText(text()) || margin() != 0 || indent() > 0 ||
+      !OnBarePanel()) {
+    QLabel::paintEvent(event);
+    return;
+  }
+  if (panel_->Color() != drawnOver_) {
+    drawn_.clear();
+    drawnOver_ = panel_->Color();
+  }
+  QImage& image = drawn_[text()];
+  const qreal scale = target->devicePixelRatio();
+  if (image.format() != target->format() || image.devicePixelRatio() != scale || image.deviceIndependentSize() != QSizeF(size())) {
+    // Drawn as the label draws its plain text, over the panel's colour, in the window's own
+    // pixel format and scale: the pixels the window would get.
+    image = QImage((QSizeF(size()) * scale).toSize(), target->format());
+    image.setDevicePixelRatio(scale);
+    image.fill(QColor(RedOf(panel_->Color()), GreenOf(panel_->Color()), BlueOf(panel_->Color())));
+    QPainter painter(&image);
+    painter.setFont(font());
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+    const int flags = int(align) | (layoutDirection() == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), text(), foregroundRole());
+  }
+  QPainter(this).drawImage(QPoint(0, 0), image);
+}
+
+void TCountLabel::changeEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::EnabledChange: drawn_.clear(); break;
+    default: break;
+  }
+  QLabel::changeEvent(event);
+}
+
 TRadio::TRadio(QWidget* parent, const char* name, QRect geometry, const QString& caption)
     : QRadioButton(caption, parent) {
   setObjectName(QString::fromLatin1(name));
@@ -162,7 +215,7 @@ Tmemory::Tmemory(QWidget* parent) : QWidget(parent, parent ? Qt::Widget : kGameW
   for (int n = 1; n <= kTileCount; ++n)
     I[n] = new TImage(P8, qPrintable(QStringLiteral("I%1").arg(n)),
                       {kCreatedLeft + kTrayPitch * SheetColumn(n), kTrayTop + kTrayPitch * SheetRow(n), kTileSize, kTileSize}, n);
-  L1 = new QLabel(QStringLiteral("0 Fehler"), P8);
+  L1 = new TCountLabel(QStringLiteral("0 Fehler"), P8);
   L1->setObjectName(QStringLiteral("L1"));
   L1->move(792, 480);
   L1->adjustSize();

@@ -1,6 +1,7 @@
 #pragma once
 // The game window: its components, its event handlers and the whole state of play.
 
+#include <QHash>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -79,6 +80,25 @@ class TSheetImage : public TImage {
 
  private:
   tessaro::TileSheet sheet_;
+};
+
+// The count label: a label that keeps, for each text, how it draws over its bare panel, so that a
+// new count costs a copy instead of laying the text out and shaping it again, which took nearly
+// half of an undo. Where another component lies beneath it, it draws as any label does.
+class TCountLabel : public QLabel {
+ public:
+  TCountLabel(const QString& text, TPanel* panel);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  bool OnBarePanel() const;
+
+  TPanel* panel_;
+  QHash<QString, QImage> drawn_;  // per text, in the window's pixel format and scale
+  tessaro::EdgeColor drawnOver_ = 0;  // the panel's colour they were drawn over
 };
 
 // A radio button that reports a choice only when it becomes checked, is reached by Tab only

@@ -1,4 +1,5 @@
 // Dragging and dropping with the left button, and how the pointer is routed.
+#include <QBackingStore>
 #include <QScreen>
 #include <QtTest>
 
@@ -79,6 +80,39 @@ class DragDropTest : public QObject {
     g.place(4, 1, 1);
     QCOMPARE(g->L1->text(), QStringLiteral("2 Fehler"));
     QCOMPARE(g->L1->size(), g->L1->sizeHint());
+  }
+
+  // The count label keeps how each text draws over the bare panel: on screen it must look as a
+  // plain label with that text does, the first time and when the count comes back; with a tile
+  // lying beneath it, it draws over the tile.
+  void theCountLooksAsAPlainLabelShowsItForEveryCount() {
+    Game g;
+    QLabel plain(g->P8);
+    plain.setFont(g->L1->font());
+    plain.move(600, 520);  // bare panel beneath the square
+    plain.show();
+    // What the window has drawn: its backing store's own pixels, at any scale.
+    auto screen = [&] {
+      QTest::qWait(20);
+      return dynamic_cast<QImage&>(*g->backingStore()->paintDevice()).convertToFormat(QImage::Format_RGB32);
+    };
+    const qreal scale = screen().devicePixelRatio();
+    auto pixels = [scale](QRect r) { return QRect((QPointF(r.topLeft()) * scale).toPoint(), (QSizeF(r.size()) * scale).toSize()); };
+    for (int round = 0; round < 2; ++round)
+      for (int count = 0; count <= 40; ++count) {
+        const QString text = QString::fromStdString(ErrorLabel(count));
+        g->L1->setText(text);
+        g->L1->adjustSize();
+        plain.setText(text);
+        plain.adjustSize();
+        const QImage shot = screen();
+        const QRect label = g->L1->geometry();
+        QCOMPARE(shot.copy(pixels(label)), shot.copy(pixels(QRect(plain.pos(), label.size()))));
+      }
+    g->I[1]->move(g->L1->pos() - QPoint(10, 10));  // beneath the label, as it was stacked at the start
+    const QImage shot = screen();
+    const QPoint corner = g->L1->geometry().bottomRight();
+    QCOMPARE(QColor(shot.pixel(pixels(QRect(corner, QSize(1, 1))).bottomRight())), QColor(Qt::red));  // tile 1 is all red, and shows round the text
   }
 
   void dropIsScoredAndTheLabelWrittenEveryTime() {
