@@ -138,8 +138,8 @@ void Tmemory::EnterField() {
 }
 
 void Tmemory::LeaveField() {
-  // Back to where the focus was; but if the frame changed meanwhile (an undo, a new game by
-  // Ctrl+N keeps it), a frame choice gives way to the one now checked, as Tab would reach it.
+  // Back to where the focus was; but if an undo changed the frame meanwhile, a frame choice
+  // gives way to the one now checked, as Tab would reach it.
   TRadio* choice = ChoiceFor({P1->Color(), P2->Color(), P3->Color(), P4->Color()});
   QWidget* back = stripFocus_;
   if (!back || (dynamic_cast<TRadio*>(back) && choice != choiceAtEntry_)) back = choice;
