@@ -347,6 +347,18 @@ void BM_DropPathWithLiveCount(benchmark::State& state) {
 }
 BENCHMARK(BM_DropPathWithLiveCount)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// Hands the board to the count as a step does and waits until its count is on the screen, which
+// sets arrived; the seconds that took are the iteration's time, and returned.
+double TimeCountArrival(benchmark::State& state, TSolvability& count, bool& arrived, const BoardState& board) {
+  arrived = false;
+  const Clock::time_point t0 = Clock::now();
+  count.Follow(board);
+  while (!arrived) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  const double seconds = Seconds(t0, Clock::now());
+  state.SetIterationTime(seconds);
+  return seconds;
+}
+
 // From a step to the count on the screen, for every board of the tests' corpus: each board is put
 // on the screen as a state of play and followed as a step is.
 void BM_LiveCountArrival(benchmark::State& state) {
@@ -369,13 +381,7 @@ void BM_LiveCountArrival(benchmark::State& state) {
     play.bars = {b.frame.left, b.frame.right, b.frame.top, b.frame.bottom};
     play.board = b.board;
     window->ApplyState(play);
-    arrived = false;
-    const Clock::time_point t0 = Clock::now();
-    count.Follow(window->board);
-    while (!arrived) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    const double seconds = Seconds(t0, Clock::now());
-    state.SetIterationTime(seconds);
-    ms.push_back(seconds * 1e3);
+    ms.push_back(TimeCountArrival(state, count, arrived, window->board) * 1e3);
   }
   count.CountShown = nullptr;
   program->solvabilityAction()->setChecked(false);
@@ -403,13 +409,7 @@ void BM_LiveCountAfterAnUnfinishedCount(benchmark::State& state) {
   for (auto _ : state) {
     count.Follow(FramedBoard(kMixedFrame));
     QThread::msleep(5);  // well into that count
-    arrived = false;
-    const Clock::time_point t0 = Clock::now();
-    count.Follow(corner);
-    while (!arrived) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    const double seconds = Seconds(t0, Clock::now());
-    state.SetIterationTime(seconds);
-    ms.push_back(seconds * 1e3);
+    ms.push_back(TimeCountArrival(state, count, arrived, corner) * 1e3);
   }
   count.CountShown = nullptr;
   program->solvabilityAction()->setChecked(false);

@@ -717,24 +717,27 @@ class CompletionSearch {
   std::array<std::uint8_t, kCells> chosen_{};  // orientation at each step of the current stretch
 };
 
-Completion Solver::Complete(const BoardState& board) const { return Complete(board, kReadingOrder); }
-
-Completion Solver::Complete(const BoardState& board, const CellOrder& order) const {
+namespace {
+Completion CountCompletions(const Solver& solver, const BoardState& board, const CellOrder& order,
+                            const std::atomic<bool>* cancel) {
   Completion result;
   // Placed tiles cannot move, so a mismatch among them or against a bar never goes away.
   if (board.CountErrors() > 0) return result;
-  CompletionSearch search(*this, board, order);
+  CompletionSearch search(solver, board, order);
+  search.CancelWhen(cancel);
   result.ways = search.Count(result.first);
   return result;
 }
+}  // namespace
+
+Completion Solver::Complete(const BoardState& board) const { return Complete(board, kReadingOrder); }
+
+Completion Solver::Complete(const BoardState& board, const CellOrder& order) const {
+  return CountCompletions(*this, board, order, nullptr);
+}
 
 Completion Solver::Complete(const BoardState& board, const std::atomic<bool>& cancel) const {
-  Completion result;
-  if (board.CountErrors() > 0) return result;
-  CompletionSearch search(*this, board, kReadingOrder);
-  search.CancelWhen(&cancel);
-  result.ways = search.Count(result.first);
-  return result;
+  return CountCompletions(*this, board, kReadingOrder, &cancel);
 }
 
 std::optional<Layout> Solver::FindCompletion(const BoardState& board, int lead, long steps) const {

@@ -33,8 +33,6 @@ QString PlaceName(FieldPlace p) {
 
 bool Tmemory::FieldHasFocus() const { return P8->hasFocus(); }
 
-Tmemory::TileWhere Tmemory::WhereTileLies(int tile) const { return WhereTileLies(tile, board.FindTile(tile)); }
-
 Tmemory::TileWhere Tmemory::WhereTileLies(int tile, Cell cell) const {
   if (tile == keyTile_) return {TileWhere::InHand};
   if (cell.column != 0) return {TileWhere::InCell, cell};
@@ -48,14 +46,13 @@ Tmemory::TileWhere Tmemory::WhereTileLies(int tile, Cell cell) const {
   return {P8->rect().intersects(at) ? TileWhere::Loose : TileWhere::OutsideWindow};
 }
 
-QString Tmemory::TileDescription(int tile) const {
+QString Tmemory::TileDescription(int tile, const TileWhere& where) const {
   const Picture& p = I[tile]->picture();
   const auto side = [&p](Edge edge) {
     for (const SamplePoint& s : kSamplePoints)
       if (s.edge == edge) return ColourName(p.Pixel(s.x, s.y));
     return QString();
   };
-  const TileWhere where = WhereTileLies(tile);
   QString place;
   switch (where.kind) {
     case TileWhere::InHand: place = QStringLiteral("in der Hand"); break;
@@ -82,7 +79,7 @@ void Tmemory::NameTiles() {
     if (said == namedAs_[n]) continue;
     namedAs_[n] = said;
     // The description says the same, for assistive technologies that read only that.
-    const QString text = TileDescription(n);
+    const QString text = TileDescription(n, where);
     I[n]->setAccessibleName(text);
     I[n]->setAccessibleDescription(text);
   }

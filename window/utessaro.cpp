@@ -688,10 +688,9 @@ void Tmemory::CarryOut(const HintMove& move) {
       const QPoint cell(CellLeft(P1->x(), left.column), CellTop(left.row));
       const QObjectList& stack = P8->children();
       for (auto it = stack.crbegin(); it != stack.crend(); ++it)
-        if (auto* other = dynamic_cast<TImage*>(*it);
-            other && other->Number() != 0 && other->pos() == cell && board.FindTile(other->Number()).column == 0) {
-          board.PlaceTile(left.column, left.row, other->Number());
-          SampleEdges(other->Number(), left.column, left.row);
+        if (auto* other = dynamic_cast<TImage*>(*it); other && other->Number() != 0 && other->pos() == cell &&
+                                                      board.FindTile(other->Number()).column == 0) {
+          PlaceIfOnFreeCell(other->Number());
           break;
         }
       break;

@@ -204,16 +204,16 @@ class Tmemory : public QWidget {
   void PutBackKeyTile();
   // Top-left of a place of the playing field, in client-panel pixels.
   QPoint PlaceTopLeft(tessaro::FieldPlace place) const;
-  // What a screen reader says of a tile: which it is, its sides as it is turned now, where it lies.
-  QString TileDescription(int tile) const;
   struct TileWhere {
     enum Kind { InCell, InTray, Loose, OutsideWindow, InHand };
     Kind kind;
     tessaro::Cell cell{};  // InCell: which
   };
-  // In a cell, on a place of the tray, anywhere else on the client panel or beyond it, or in hand by keys.
-  TileWhere WhereTileLies(int tile) const;
-  TileWhere WhereTileLies(int tile, tessaro::Cell cell) const;  // with the cell the board has it in
+  // In a cell (the one the board has it in, given), on a place of the tray, anywhere else on the
+  // client panel or beyond it, or in hand by keys.
+  TileWhere WhereTileLies(int tile, tessaro::Cell cell) const;
+  // What a screen reader says of a tile: which it is, its sides as it is turned now, where it lies.
+  QString TileDescription(int tile, const TileWhere& where) const;
 
  protected:
   void showEvent(QShowEvent* event) override;
