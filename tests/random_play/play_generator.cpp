@@ -114,15 +114,19 @@ std::vector<Action> Generator::LetGo(const Session& s) {
 std::vector<Action> Generator::HistoryCommand(const Session& s) {
   const auto u = Below(100);
   if (u < 8 && s.window().Selected != 0) return {{Action::Shortcut, Qt::NoButton, {}, Qt::Key_S, Qt::AltModifier}};
-  if (u < 25) {
-    const Command c = u < 14 ? Command::Undo : u < 19 ? Command::Redo : u < 21 ? Command::NewGame
-                    : u < 23 ? Command::Solution : u < 24 ? Command::Hint : Command::Solvability;
+  if (u < 48) {
+    // Every entry often, the solution and the count among them, though they are rarely useful.
+    // Counting a board with few tiles takes long in a debug build: the count is mostly switched
+    // on halfway through a scripted game (see PlaySolution).
+    const bool countSwitch = u >= 40 && (s.countShown() || u < 41);
+    const Command c = u < 16 ? Command::Undo : u < 22 ? Command::Redo : u < 26 ? Command::NewGame
+                    : u < 34 ? Command::Solution : countSwitch ? Command::Solvability : Command::Hint;
     return {{Action::Menu, Qt::NoButton, {}, Qt::Key_unknown, {}, c}};
   }
-  if (u < 40) return {{Action::Shortcut, Qt::NoButton, {}, Qt::Key_H, {}}};
-  if (u < 60) return {{Action::Shortcut, Qt::NoButton, {}, Qt::Key_Z, Qt::ControlModifier}};
-  if (u < 80) return {{Action::Shortcut, Qt::NoButton, {}, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}};
-  if (u < 92) return {{Action::Shortcut, Qt::NoButton, {}, Qt::Key_Y, Qt::ControlModifier}};
+  if (u < 62) return {{Action::Shortcut, Qt::NoButton, {}, Qt::Key_H, {}}};
+  if (u < 76) return {{Action::Shortcut, Qt::NoButton, {}, Qt::Key_Z, Qt::ControlModifier}};
+  if (u < 86) return {{Action::Shortcut, Qt::NoButton, {}, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}};
+  if (u < 94) return {{Action::Shortcut, Qt::NoButton, {}, Qt::Key_Y, Qt::ControlModifier}};
   return {{Action::Shortcut, Qt::NoButton, {}, Qt::Key_N, Qt::ControlModifier}};
 }
 
@@ -145,6 +149,9 @@ std::vector<Action> Generator::PlayByKeys(const Session& s) {
   constexpr std::array kField{Qt::Key_Left, Qt::Key_Right, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down,
                               Qt::Key_Return, Qt::Key_Space, Qt::Key_D, Qt::Key_Escape};
   for (int n = 4 + int(Below(30)); n > 0; --n) key(kField[Below(kField.size())]);
+  // Often a command follows, perhaps with a tile still in hand by keys, which it first puts back.
+  if (Chance(40))
+    for (const Action& a : HistoryCommand(s)) out.push_back(a);
   return out;
 }
 
@@ -175,6 +182,8 @@ std::vector<Action> Generator::PlaySolution(const Session& s) {
   // the solving evaluation follows a count that was not 0.
   const bool turnLastInPlace = count == 16 && Chance(50);
   for (int k = 0; k < count; ++k) {
+    // The count of the ways left, from a board half full down to the solved square.
+    if (k == 8 && !s.countShown() && Chance(15)) out.push_back({Action::Menu, Qt::NoButton, {}, Qt::Key_unknown, {}, Command::Solvability});
     const QPoint from = TrayPlace(plan[k].tile) + QPoint(38, 38);
     const int turns = turnLastInPlace && k == 15 ? (plan[k].turns + 3) % 4 : plan[k].turns;
     for (int t = 0; t < turns; ++t) click(Qt::RightButton, from);
@@ -206,7 +215,11 @@ std::vector<Action> Generator::Next(const Session& s) {
   if (u < 3) return WalkTheHistory(s);
   if (u < 8 && s.active()) return PlayByKeys(s);
   if (u < 11) return {{Action::Deactivate, Qt::NoButton, {}, Qt::Key_unknown}};
-  if (u < 35) return HistoryCommand(s);
+  // The live count costs a count after every step while it is shown: it is shown in short spells,
+  // and its words are read now and then.
+  if (s.countShown() && Chance(25)) return {{Action::Menu, Qt::NoButton, {}, Qt::Key_unknown, {}, Command::Solvability}};
+  if (s.countShown() && Chance(25)) return {{Action::Wait, Qt::NoButton, {}, Qt::Key_unknown}};
+  if (u < 45) return HistoryCommand(s);
   if (u < 100) {
     if (!s.keysHeld().empty() && Chance(50)) {
       auto it = s.keysHeld().begin();

@@ -7,8 +7,12 @@
 #include <QWindow>
 
 #include <array>
+#include <map>
+#include <regex>
 
 #include "drop_geometry.h"
+#include "field_cursor.h"
+#include "live_count.h"
 #include "solvability_label.h"
 #include "tileset.h"
 
@@ -136,6 +140,114 @@ BoardState ScreenBoard(const Tmemory& w) {
 
 bool FullAndClean(const BoardState& b) { return b.IsFull() && b.CountErrors() == 0; }
 
+// The referee's own solver for the counts and the hints' rule; its answers are checked against
+// plain backtracking in the solver's own tests.
+const Solver& RefereeSolver() {
+  static const Solver solver;
+  return solver;
+}
+
+// The cursor's grid, written out: where each arrow goes from each place. The tray's 4 columns
+// and 6 rows lie left of the square's 4 x 4 cells.
+FieldPlace Arrowed(FieldPlace p, Qt::Key key) {
+  const int lastRow = p.square ? 4 : 6;
+  switch (key) {
+    case Qt::Key_Up: return p.row == 1 ? p : FieldPlace{p.square, p.column, p.row - 1};
+    case Qt::Key_Down: return p.row == lastRow ? p : FieldPlace{p.square, p.column, p.row + 1};
+    case Qt::Key_Left:
+      if (p.column > 1) return {p.square, p.column - 1, p.row};
+      return p.square ? FieldPlace{false, 4, p.row} : p;
+    case Qt::Key_Right:
+      if (p.column < 4) return {p.square, p.column + 1, p.row};
+      return p.square ? p : FieldPlace{true, 1, std::min(p.row, 4)};
+    default: return p;
+  }
+}
+
+QPoint PlaceCorner(FieldPlace p) {
+  return p.square ? QPoint(536 + 75 * (p.column - 1), 160 + 75 * (p.row - 1)) : QPoint(78 + 80 * (p.column - 1), 72 + 80 * (p.row - 1));
+}
+
+QString PlaceText(FieldPlace p) {
+  return QString::fromUtf8(p.square ? "Zielquadrat" : "Ablage") + QStringLiteral(", Zeile %1, Spalte %2").arg(p.row).arg(p.column);
+}
+
+QString ColourWord(EdgeColor c) {
+  return c == kRed ? QStringLiteral("Rot") : c == kYellow ? QStringLiteral("Gelb") : c == kLightBlue ? QStringLiteral("Blau") : QStringLiteral("?");
+}
+
+// What a screen reader must be told of a tile: its number, its sides as drawn now and where it
+// lies, "in der Hand" while the keys hold it.
+QString ExpectedName(int tile, int turns, QPoint at, Cell cell, bool inHand) {
+  const Picture& p = Drawn()[tile][turns < 0 ? 0 : turns];
+  QString where;
+  bool onTrayPlace = false;
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 6; ++r) onTrayPlace = onTrayPlace || at == QPoint(78 + 80 * c, 72 + 80 * r);
+  if (inHand)
+    where = QStringLiteral("in der Hand");
+  else if (cell.column != 0)
+    where = QStringLiteral("in Zeile %1, Spalte %2").arg(cell.row).arg(cell.column);
+  else if (onTrayPlace)
+    where = QStringLiteral("in der Ablage");
+  else if (QRect(0, 0, kClientWidth, kClientHeight).intersects(QRect(at, QSize(kTileSize, kTileSize))))
+    where = QStringLiteral("lose im Spielfeld");
+  else
+    where = QString::fromUtf8("außerhalb des Fensters");
+  return QStringLiteral("Stein %1: oben %2, rechts %3, unten %4, links %5; %6")
+      .arg(tile)
+      .arg(ColourWord(p.Pixel(37, 5)), ColourWord(p.Pixel(70, 37)), ColourWord(p.Pixel(37, 70)), ColourWord(p.Pixel(5, 37)), where);
+}
+
+// The live count's words: "gelöst", "Sackgasse", "noch 1 Lösung", "noch 8.329.120 Lösungen".
+QString ExpectedCount(std::uint64_t ways, bool solved) {
+  if (solved) return QString::fromUtf8("gelöst");
+  if (ways == 0) return QStringLiteral("Sackgasse");
+  QString digits = QString::number(ways);
+  for (int at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, QLatin1Char('.'));
+  return QStringLiteral("noch ") + digits + QString::fromUtf8(ways == 1 ? " Lösung" : " Lösungen");
+}
+
+// How many tiles not on the board fit the empty cell in some turn: every side facing a bar or a
+// placed tile must match it; sides facing empty cells do not count.
+int TilesFitting(const BoardState& b, int column, int row) {
+  const std::array<EdgeColor, 4> facing{b.VSeam[BoardState::VSlot(column - 1, 0, row)], b.VSeam[BoardState::VSlot(column, 1, row)],
+                                        b.HSeam[BoardState::HSlot(column, row - 1, 0)], b.HSeam[BoardState::HSlot(column, row, 1)]};
+  int fitting = 0;
+  for (int t = 1; t <= kTileCount; ++t) {
+    if (b.FindTile(t).column != 0) continue;
+    bool fits = false;
+    for (int turns = 0; turns < 4 && !fits; ++turns) {
+      const Picture& p = Drawn()[t][turns];
+      const std::array<EdgeColor, 4> sides{p.Pixel(5, 37), p.Pixel(70, 37), p.Pixel(37, 5), p.Pixel(37, 70)};
+      fits = true;
+      for (int e = 0; e < 4; ++e) fits = fits && (facing[e] == kNoEdge || facing[e] == sides[e]);
+    }
+    fitting += fits;
+  }
+  return fitting;
+}
+
+bool Completable(const BoardState& b) { return RefereeSolver().FindCompletion(b).has_value(); }
+
+// The kind of an action, for the tally of what the play tried.
+std::string Category(const Action& a) {
+  switch (a.kind) {
+    case Action::Move: return "move";
+    case Action::Press: return std::string("press ") + ButtonName(a.button);
+    case Action::Release: return std::string("release ") + ButtonName(a.button);
+    case Action::DoubleClick: return std::string("double click ") + ButtonName(a.button);
+    case Action::KeyPress: return "key " + KeyName(a.key);
+    case Action::KeyRelease: return "key release";
+    case Action::Deactivate: return "deactivate";
+    case Action::Activate: return "activate";
+    case Action::Shortcut: return "shortcut " + ModifierText(a.modifiers) + " " + KeyName(a.key);
+    case Action::Menu: return "menu " + CommandName(a.command);
+    case Action::Wait: return "wait for the count";
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string Describe(const Action& a) {
@@ -151,6 +263,7 @@ std::string Describe(const Action& a) {
     case Action::Activate: return "g.top->activateWindow();";
     case Action::Shortcut: return "QTest::keyClick(g.win(), " + KeyName(a.key) + ", " + ModifierText(a.modifiers) + ");";
     case Action::Menu: return "g.top->" + CommandName(a.command) + "()->trigger();  // chosen in the menu";
+    case Action::Wait: return "QTRY_VERIFY(g.top->solvability()->text() != QString::fromUtf8(\"…\"));";
   }
   return {};
 }
@@ -159,7 +272,7 @@ std::string Describe(const Action& a) {
 
 class Referee : public QObject {
  public:
-  Referee(Tmemory& w, TSolvability& count);
+  explicit Referee(TGameWindow& top);
   ~Referee() override;
 
   static Referee* current;  // the one that watches the game under test, if any
@@ -182,7 +295,22 @@ class Referee : public QObject {
     friend bool operator==(const Seen&, const Seen&) = default;
   };
   Seen Look() const;
+  std::string Differs(const Seen& a, const Seen& b) const;
   Seen pickedUp;  // the state of play when the tile now in hand by keys was picked up
+  std::vector<int> pickedUpStacking;
+  int TopmostTileAt(QPoint p) const { return TopmostTile(p); }
+  std::vector<int> StackingNow() const;  // the tiles and the label (0), bottom first
+
+  // What the referee knows on its own of the keyboard: where the cursor is and which tile the
+  // keys hold, followed from the keys and the events that put a tile back.
+  FieldPlace cursor;
+  int keyTile = 0;
+  // Whether a menu command can act now, by the referee's own list of steps: undo with a step
+  // before, redo with one after, the hint and the solution unless the step shown is solved.
+  bool Enabled(const QAction* command) const;
+  // How often each kind of action, command, key and step occurred.
+  std::map<std::string, int> occurred;
+  void Count(const std::string& what) { ++occurred[what]; }
   // After an undo or a redo, sent with the tile in hand as given: the state the referee's own
   // list of steps says, each picture exact, and the message exactly when it is solved.
   void CheckHistoryMove(bool undo, const Seen& before, int shown);
@@ -194,7 +322,9 @@ class Referee : public QObject {
 
   // After a hint or the solution: nothing with a tile in hand or on a solved square; else one
   // step, a hint moving one tile and the solution solving the square, evaluated as a move is.
-  void CheckHelp(bool solution, const Seen& before, int shown);
+  void CheckHelp(bool solution, bool acts, const Seen& before, const std::vector<int>& stackingBefore, int shown);
+  // The count's words must come for the board shown: waits until they are there.
+  void AwaitCount();
 
   // The rules that hold after every event, with the buttons held as given.
   void CheckStanding(Qt::MouseButtons held);
@@ -233,28 +363,46 @@ class Referee : public QObject {
 
   // Every state of play that followed a move, as seen, and the one shown.
   void FollowSteps();
-  std::string Differs(const Seen& a, const Seen& b) const;
+  // The tiles on the board of the step shown, oldest first: a tile counts from the step that
+  // last put it into its cell or turned it there; tiles of one step by cell, column outer.
+  std::vector<int> PlacedOldestFirst() const;
+  // What the names, the menu and the count's words say, checked after every event.
+  void CheckNames(const std::array<Cell, kTileCount + 1>& cellOf);  // cellOf: where the board has each tile
+  // With nothing in hand: the step followed, the label true, no tile resting unseen on a free cell.
+  void CheckResting(const BoardState& screen, const std::array<Cell, kTileCount + 1>& cellOf);
+  void CheckMenu();
+  void CheckCount();
+  std::uint64_t Ways(const BoardState& board);
 
+  TGameWindow& top_;
   Tmemory& w_;
   TSolvability& count_;
   int depth_ = 0;
   std::optional<Delivery> pending_;
   std::vector<Seen> steps_;
+  std::vector<std::vector<int>> stackings_;  // per step: how the tiles overlapped when it was last shown
   std::size_t at_ = 0;
+  QString hintText_;          // what the menu bar's corner must say
+  struct NameFor {
+    int turns = -2;
+    QPoint at;
+    Cell cell;
+    bool inHand = false;
+    QString name;
+  };
+  std::array<NameFor, kTileCount + 1> names_;  // per tile, the name it must have and what it was written for
+  std::optional<QString> helpText_;  // the text of a hint or solution whose step is still to be followed
 };
 
 Referee* Referee::current = nullptr;
 
-Referee::Referee(Tmemory& w, TSolvability& count) : w_(w), count_(count) {
-  // A count is shown only for the board of the step on screen.
-  count.CountShown = [this](const BoardState& board) {
-    ++countsShown;
-    if (w_.History() && !(board == w_.History()->Current().board))
-      Fail("the live count is never shown for an older board than the one on screen", "");
-  };
+Referee::Referee(TGameWindow& top) : top_(top), w_(*top.form()), count_(*top.solvability()) {
+  // A count is shown only for the board of the step on screen; its words are checked once the
+  // referee has followed that step.
+  count_.CountShown = [this](const BoardState&) { ++countsShown; };
   w_.ShowMessage = [this](const QString& text) { OnMessage(text); };
   // Installed after the window's own filter, so it sees each event before the game does.
-  w_.P8->installEventFilter(this);
+  for (QWidget* part : std::initializer_list<QWidget*>{w_.P8, w_.D1, w_.R1, w_.R2, w_.R3}) part->installEventFilter(this);
   // Connected after the window's own handlers, so these run once the new game is laid out.
   connect(w_.D1, &QPushButton::clicked, this, [this] {
     ++newGames;
@@ -288,6 +436,8 @@ int Referee::TopmostTile(QPoint p) const {
 }
 
 bool Referee::eventFilter(QObject* watched, QEvent* event) {
+  // Whatever a press reaches in the client panel first puts the tile in hand by keys back.
+  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) keyTile = 0;
   if (watched == w_.P8 && IsMouse(event->type())) {
     if (pending_) JudgeDelivery();
     const auto* me = static_cast<const QMouseEvent*>(event);
@@ -427,15 +577,17 @@ void Referee::CheckStanding(Qt::MouseButtons held) {
     Fail("Selected is 0 or a tile number", std::to_string(s));
     return;
   }
+  if (w_.KeyTile() != keyTile)
+    Fail("the keys hold the tile they picked up until it is put down or back",
+         "the game holds " + std::to_string(w_.KeyTile()) + ", the referee " + std::to_string(keyTile));
+  if (s == 0) CheckNames(cellOf);
   if (const int k = w_.KeyTile(); k != 0) {
     if (s != 0) Fail("the mouse and the keys never hold a tile at once", Tile(s) + " and " + Tile(k));
     if (cellOf[k].column != 0) Fail("the tile in hand lies in no cell", Tile(k) + " in " + Text(cellOf[k]));
-    if (w_.I[k]->pos() != w_.PlaceTopLeft(w_.CursorPlace()))
+    if (w_.I[k]->pos() != PlaceCorner(cursor))
       Fail("the tile in hand by keys lies at the cursor's place", Tile(k) + " lies at " + Text(w_.I[k]->pos()));
     if (!w_.FieldHasFocus()) Fail("a tile is in hand by keys only while the field has the focus", Tile(k));
-    return;
-  }
-  if (s != 0) {
+  } else if (s != 0) {
     if (!(held & Qt::LeftButton)) Fail("a tile is in hand only while the left button is held", Tile(s) + " in hand");
     if (cellOf[s].column != 0) Fail("the tile in hand lies in no cell", Tile(s) + " in " + Text(cellOf[s]));
     const QObjectList& stack = w_.P8->children();
@@ -443,9 +595,17 @@ void Referee::CheckStanding(Qt::MouseButtons held) {
     bool onTop = at > stack.indexOf(w_.L1) && at < stack.indexOf(w_.P1);
     for (int n = 1; n <= kTileCount; ++n) onTop = onTop && (n == s || stack.indexOf(w_.I[n]) < at);
     if (!onTop) Fail("the tile in hand is drawn above the tiles and the label, beneath the bars", Tile(s));
-    return;
+  } else {
+    CheckResting(screen, cellOf);
   }
+  if (!steps_.empty()) {
+    CheckMenu();
+    CheckCount();
+  }
+}
 
+void Referee::CheckResting(const BoardState& screen, const std::array<Cell, kTileCount + 1>& cellOf) {
+  const BoardState& b = w_.board;
   FollowSteps();
   // Nothing in hand: the last drag has ended, and every way a drag ends evaluates (or is a new
   // game, which writes the count of its empty board); every turn in the square evaluates too,
@@ -492,15 +652,149 @@ void Referee::FollowSteps() {
   const Seen now = Look();
   if (steps_.empty()) {
     steps_.push_back(now);
+    stackings_.emplace_back();
   } else if (!(now == steps_[at_])) {
-    // A move that changed the play: a step after the one shown, and nothing left to redo.
+    // A move that changed the play: a step after the one shown, and nothing left to redo. The
+    // corner's text stays only for the hint's or the solution's own step.
     steps_.resize(at_ + 1);
+    stackings_.resize(at_ + 1);
     steps_.push_back(now);
+    stackings_.emplace_back();
     ++at_;
+    hintText_ = helpText_.value_or(QString());
+    Count("a step");
   }
+  helpText_.reset();
+  // A move that changes nothing still leaves its overlap, which undo and redo bring back.
+  if (std::vector<int> now = StackingNow(); now != stackings_[at_]) stackings_[at_] = std::move(now);
   if (w_.History() && w_.History()->Position() != at_)
     Fail("every move that changes the play is one step, and no other move is",
          "the game counts " + std::to_string(w_.History()->Position()) + " steps, the referee " + std::to_string(at_));
+}
+
+std::vector<int> Referee::StackingNow() const {
+  std::vector<int> order;
+  order.reserve(kTileCount + 1);
+  for (QObject* child : w_.P8->children()) {
+    if (child == w_.L1)
+      order.push_back(0);
+    else if (auto* tile = dynamic_cast<TImage*>(child); tile && tile->Number() >= 1 && tile->Number() <= kTileCount)
+      order.push_back(tile->Number());
+  }
+  return order;
+}
+
+std::vector<int> Referee::PlacedOldestFirst() const {
+  std::array<std::size_t, 16> since{};
+  for (std::size_t k = 1; k <= at_; ++k)
+    for (int c = 1; c <= kColumns; ++c)
+      for (int r = 1; r <= kRows; ++r) {
+        const int i = BoardState::CellIndex(c, r);
+        const int t = steps_[k].board.TileAt(c, r), was = steps_[k - 1].board.TileAt(c, r);
+        if (t != 0 && (t != was || steps_[k].turns[t - 1] != steps_[k - 1].turns[t - 1])) since[i] = k;
+      }
+  std::vector<std::pair<std::size_t, int>> placed;  // (step, cell), cells column outer
+  for (int c = 1; c <= kColumns; ++c)
+    for (int r = 1; r <= kRows; ++r)
+      if (steps_[at_].board.TileAt(c, r) != 0) placed.push_back({since[BoardState::CellIndex(c, r)], BoardState::CellIndex(c, r)});
+  std::stable_sort(placed.begin(), placed.end(), [](auto a, auto b) { return a.first < b.first; });
+  std::vector<int> tiles;
+  for (auto [step, cell] : placed) tiles.push_back(steps_[at_].board.Board[cell]);
+  return tiles;
+}
+
+bool Referee::Enabled(const QAction* command) const {
+  if (command == top_.undoAction()) return at_ > 0;
+  if (command == top_.redoAction()) return at_ + 1 < steps_.size();
+  if (command == top_.hintAction() || command == top_.solutionAction()) return !steps_[at_].board.Evaluate().solved;
+  return true;
+}
+
+void Referee::CheckMenu() {
+  for (const QAction* command : {top_.newGameAction(), top_.undoAction(), top_.redoAction(), top_.hintAction(),
+                                 top_.solutionAction(), top_.solvabilityAction(), top_.quitAction()})
+    if (command->isEnabled() != Enabled(command))
+      Fail("a menu entry is enabled exactly when its command can act",
+           "\"" + command->text().toStdString() + "\" is " + (command->isEnabled() ? "enabled" : "greyed out"));
+  if (top_.hintText()->text() != hintText_)
+    Fail("the corner says what the last hint or solution did, until the next step, undo or redo",
+         "it reads \"" + top_.hintText()->text().toStdString() + "\", not \"" + hintText_.toStdString() + "\"");
+}
+
+void Referee::CheckNames(const std::array<Cell, kTileCount + 1>& cellOf) {
+  for (int n = 1; n <= kTileCount; ++n) {
+    const Cell cell = cellOf[n];
+    const int turns = TurnsOf(w_.I[n]->picture());
+    const QPoint at = w_.I[n]->pos();
+    // The name is written out only when what it depends on has changed.
+    NameFor& known = names_[n];
+    if (!(known.turns == turns && known.at == at && known.cell == cell && known.inHand == (n == keyTile)))
+      known = {turns, at, cell, n == keyTile, ExpectedName(n, turns, at, cell, n == keyTile)};
+    const QString& want = known.name;
+    if (w_.I[n]->accessibleName() != want || w_.I[n]->accessibleDescription() != want)
+      Fail("every tile's name says its sides as drawn and where it lies",
+           Tile(n) + " is named \"" + w_.I[n]->accessibleName().toStdString() + "\", not \"" + want.toStdString() + "\"");
+  }
+  if (w_.CursorPlace() != cursor)
+    Fail("the arrows walk the grid of places", "the cursor is at " + PlaceText(w_.CursorPlace()).toStdString() + ", not " +
+                                                    PlaceText(cursor).toStdString());
+  for (QObject* child : w_.children())
+    if (auto* frame = dynamic_cast<TCursor*>(child); frame && frame->isVisible() &&
+                                                      frame->geometry().topLeft() + QPoint(TCursor::kRing, TCursor::kRing) != PlaceCorner(cursor))
+      Fail("the cursor frames its place", "it is drawn at " + Text(frame->pos()));
+  if (w_.FieldHasFocus()) {
+    QString want = QStringLiteral("Spielfeld: ") + PlaceText(cursor);
+    if (keyTile != 0) want += QStringLiteral("; in der Hand: Stein %1").arg(keyTile);
+    if (w_.P8->accessibleName() != want)
+      Fail("the field names the cursor's place and the tile in hand",
+           "\"" + w_.P8->accessibleName().toStdString() + "\", not \"" + want.toStdString() + "\"");
+  }
+}
+
+std::uint64_t Referee::Ways(const BoardState& b) {
+  std::array<std::int32_t, 16 + 80> key{};
+  std::copy(b.Board.begin(), b.Board.end(), key.begin());
+  std::copy(b.VSeam.begin(), b.VSeam.end(), key.begin() + 16);
+  std::copy(b.HSeam.begin(), b.HSeam.end(), key.begin() + 56);
+  // Boards come back, within a game and across games: each is counted once. The empty frames,
+  // the longest counts, are known.
+  static std::map<std::array<std::int32_t, 16 + 80>, std::uint64_t> ways = [] {
+    std::map<std::array<std::int32_t, 16 + 80>, std::uint64_t> known;
+    for (auto [frame, solutions] : {std::pair{kRedFrame, 8'329'120ull}, std::pair{kYellowFrame, 8'329'120ull},
+                                    std::pair{kMixedFrame, 66'004'456ull}}) {
+      const BoardState empty = FramedBoard(frame);
+      std::array<std::int32_t, 16 + 80> k{};
+      std::copy(empty.Board.begin(), empty.Board.end(), k.begin());
+      std::copy(empty.VSeam.begin(), empty.VSeam.end(), k.begin() + 16);
+      std::copy(empty.HSeam.begin(), empty.HSeam.end(), k.begin() + 56);
+      known[k] = solutions;
+    }
+    return known;
+  }();
+  const auto found = ways.find(key);
+  if (found != ways.end()) return found->second;
+  return ways[key] = RefereeSolver().Complete(b).ways;
+}
+
+void Referee::CheckCount() {
+  if (!count_.Shown()) {
+    if (!count_.text().isEmpty()) Fail("the count shows nothing while it is off", count_.text().toStdString());
+    return;
+  }
+  if (count_.text() == QString::fromUtf8("…")) return;  // still counting
+  const BoardState& b = steps_[at_].board;
+  const QString want = ExpectedCount(Ways(b), b.Evaluate().solved);
+  if (count_.text() != want)
+    Fail("the live count says how many ways the board on screen can be finished",
+         "it reads \"" + count_.text().toStdString() + "\", not \"" + want.toStdString() + "\"");
+}
+
+void Referee::AwaitCount() {
+  if (!count_.Shown()) return;
+  // Generous: the first count of an empty frame takes seconds in a debug build under the sanitizers.
+  for (int waited = 0; waited < 60000 && count_.text() == QString::fromUtf8("…"); waited += 5) QTest::qWait(5);
+  if (count_.text() == QString::fromUtf8("…")) Fail("every count arrives", "still counting after 60 s");
+  CheckCount();
 }
 
 void Referee::CheckHistoryMove(bool undo, const Seen& before, int shown) {
@@ -518,6 +812,9 @@ void Referee::CheckHistoryMove(bool undo, const Seen& before, int shown) {
   const Seen now = Look();
   if (!(now == steps_[at_]))
     Fail("undo puts back the state before the step, redo the one after", std::string(what) + ": " + Differs(now, steps_[at_]));
+  if (StackingNow() != stackings_[at_]) Fail("undo and redo bring back how the tiles overlapped", what);
+  hintText_.clear();
+  Count(what + std::string(" that moved"));
   for (int n = 1; n <= kTileCount; ++n)
     if (now.turns[n - 1] < 0 || !(w_.I[n]->picture() == Drawn()[n][now.turns[n - 1]]))
       Fail("undo and redo give back every picture pixel for pixel", std::string(what) + ": " + Tile(n));
@@ -527,22 +824,85 @@ void Referee::CheckHistoryMove(bool undo, const Seen& before, int shown) {
          std::string(what) + " showed it " + std::to_string(shown) + " time(s); solved: " + (solved ? "yes" : "no"));
 }
 
-void Referee::CheckHelp(bool solution, const Seen& before, int shown) {
+void Referee::CheckHelp(bool solution, bool acts, const Seen& before, const std::vector<int>& stackingBefore, int shown) {
   const std::string what = solution ? "the solution" : "a hint";
   const Seen now = Look();
-  const bool solvedBefore = [&] {
-    BoardState b = before.board;
-    return b.Evaluate().solved;
-  }();
-  if (before.selected != 0 || solvedBefore) {
+  if (!acts) {
+    // Greyed out on a solved square, and no command acts while the mouse holds a tile.
     if (!(now == before))
       Fail(before.selected ? "menu commands do nothing while a tile is in hand" : "a solved square gets no help",
            what + ": " + Differs(now, before));
+  } else if (solution) {
+    Count("the solution");
+    if (!now.board.Evaluate().solved) Fail("the solution solves the square", Differs(now, before));
+    static const std::regex words("Lösung: (1 Stein|([02-9]|[0-9]{2,}) Steine) (gelegt|zurückgelegt, [0-9]+ gelegt)");
+    if (!std::regex_match(top_.hintText()->text().toStdString(), words))
+      Fail("the solution says what it took back and laid", top_.hintText()->text().toStdString());
+    helpText_ = top_.hintText()->text();
   } else {
-    int moved = 0;
-    for (int n = 0; n < kTileCount; ++n) moved += now.places[n] != before.places[n] || now.turns[n] != before.turns[n];
-    if (solution ? !now.board.Evaluate().solved : moved != 1)
-      Fail("a hint moves one tile, the solution solves the square", what + " moved " + std::to_string(moved) + " tile(s)");
+    int moved = 0, tile = 0;
+    for (int n = 1; n <= kTileCount; ++n)
+      if (now.places[n - 1] != before.places[n - 1] || now.turns[n - 1] != before.turns[n - 1]) {
+        ++moved;
+        tile = n;
+      }
+    if (moved != 1) {
+      Fail("a hint moves one tile", std::to_string(moved) + " moved; it says \"" + top_.hintText()->text().toStdString() + "\"");
+      return;
+    }
+    QString text;
+    if (Completable(before.board)) {
+      // Into the empty cell the fewest tiles fit, the first in reading order of those, keeping
+      // the board completable.
+      Count("a hint placing a tile");
+      Cell want;
+      int fewest = kTileCount + 1;
+      for (int r = 1; r <= kRows; ++r)
+        for (int c = 1; c <= kColumns; ++c)
+          if (before.board.TileAt(c, r) == 0)
+            if (const int fit = TilesFitting(before.board, c, r); fit < fewest) {
+              fewest = fit;
+              want = {c, r};
+            }
+      const Cell got = now.board.FindTile(tile);
+      if (got != want || before.board.FindTile(tile).column != 0)
+        Fail("a hint places a tile into the empty cell the fewest tiles fit", Tile(tile) + " went to " + Text(got) +
+                                                                                  ", the most constrained is " + Text(want));
+      if (!Completable(now.board)) Fail("a hint's placement keeps the board completable", Tile(tile) + " in " + Text(got));
+      text = QStringLiteral("Tipp: Stein %1 nach Zeile %2, Spalte %3").arg(tile).arg(got.row).arg(got.column);
+    } else {
+      // A dead end: the most recently placed tile whose removal alone makes the board
+      // completable, or else the most recently placed tile, goes back to its tray place.
+      Count("a hint taking a tile back");
+      const std::vector<int> placed = PlacedOldestFirst();
+      int want = placed.empty() ? 0 : placed.back();
+      for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+        BoardState without = before.board;
+        without.ReleaseTile(*it);
+        if (Completable(without)) {
+          want = *it;
+          break;
+        }
+      }
+      if (tile != want || now.places[tile - 1] != TrayPlace(tile) || now.turns[tile - 1] != before.turns[tile - 1] ||
+          now.board.FindTile(tile).column != 0)
+        Fail("a hint on a dead end takes the right tile back to its tray place, as it is turned",
+             "it moved " + Tile(tile) + " to " + Text(now.places[tile - 1]) + "; the right one is " + Tile(want));
+      // A tile lying exactly on the freed cell now rests on a free cell: the topmost is entered.
+      const Cell freed = want != 0 ? before.board.FindTile(want) : Cell{};
+      int entered = 0;
+      for (int n : stackingBefore)
+        if (n != 0 && n != want && before.places[n - 1] == CellPlace(w_, freed.column, freed.row) &&
+            before.board.FindTile(n).column == 0)
+          entered = n;
+      if (freed.column != 0 && now.board.TileAt(freed.column, freed.row) != entered)
+        Fail("a take-back enters the topmost tile lying exactly on the cell it frees",
+             Text(freed) + " holds " + std::to_string(now.board.TileAt(freed.column, freed.row)) + ", not " + std::to_string(entered));
+      text = QStringLiteral("Sackgasse: Stein %1 zurückgelegt").arg(want);
+    }
+    if (top_.hintText()->text() != text)
+      Fail("a hint says what it did", top_.hintText()->text().toStdString() + " instead of " + text.toStdString());
+    helpText_ = text;
   }
   const bool solved = FullAndClean(ScreenBoard(w_));
   const bool due = !(now == before) && solved;
@@ -565,13 +925,11 @@ void Referee::CheckFieldKey(Qt::Key key, int keyTileBefore, bool fieldBefore, co
     if (w_.KeyTile() != 0 || (keyTileBefore != 0 && !(now == pickedUp)))
       Fail("Escape puts the tile in hand back where and as it was picked up", what + ": " + Differs(now, pickedUp));
   } else if (key == Qt::Key_Return || key == Qt::Key_Space) {
-    const FieldPlace place = w_.CursorPlace();
-    const QPoint centre = w_.PlaceTopLeft(place) + QPoint(kTileSize / 2, kTileSize / 2);
+    const FieldPlace place = cursor;
     if (keyTileBefore == 0) {
-      const int topmost = TopmostTile(centre);
-      if (w_.KeyTile() != topmost)
+      if (w_.KeyTile() != keyTile)
         Fail("Return picks up the topmost tile at the cursor", what + " took " + std::to_string(w_.KeyTile()) +
-                                                                    " where " + std::to_string(topmost) + " lay on top");
+                                                                    " where " + std::to_string(keyTile) + " lay on top");
     } else {
       const bool refused = place.square && before.board.TileAt(place.column, place.row) != 0;
       if (refused != (w_.KeyTile() != 0))
@@ -582,7 +940,7 @@ void Referee::CheckFieldKey(Qt::Key key, int keyTileBefore, bool fieldBefore, co
       keyMoves += due;
     }
   } else if (key == Qt::Key_D) {
-    const int turned = keyTileBefore != 0 ? keyTileBefore : TopmostTile(w_.PlaceTopLeft(w_.CursorPlace()) + QPoint(kTileSize / 2, kTileSize / 2));
+    const int turned = keyTileBefore != 0 ? keyTileBefore : TopmostTile(PlaceCorner(cursor) + QPoint(kTileSize / 2, kTileSize / 2));
     if (turned != 0 && now.turns[turned - 1] != (before.turns[turned - 1] + 1) % 4)
       Fail("D turns the tile in hand, or else the topmost at the cursor, a quarter turn", Tile(turned));
     due = keyTileBefore == 0 && turned != 0 && before.board.FindTile(turned).column != 0;
@@ -601,7 +959,7 @@ void Referee::CheckMenuNewGame(const Seen& before) {
 // --- the session ----------------------------------------------------------------------------
 
 Session::Session(QWidget& elsewhere) : elsewhere_(elsewhere), window_(std::make_unique<TGameWindow>()) {
-  referee_ = std::make_unique<Referee>(*window_->form(), *window_->solvability());
+  referee_ = std::make_unique<Referee>(*window_);
   window_->show();
   if (!QTest::qWaitForWindowExposed(window_.get())) qFatal("game window not exposed");
   offset_ = window_->form()->P8->mapTo(window_.get(), QPoint(0, 0));
@@ -628,6 +986,8 @@ int Session::newGames() const { return referee_->newGames; }
 int Session::historyMoves() const { return referee_->historyMoves; }
 int Session::countsShown() const { return referee_->countsShown; }
 int Session::keyMoves() const { return referee_->keyMoves; }
+const std::map<std::string, int>& Session::occurred() const { return referee_->occurred; }
+bool Session::countShown() const { return window_->solvability()->Shown(); }
 std::size_t Session::historyPosition() const { return window().History() ? window().History()->Position() : 0; }
 
 bool Session::Inside(QPoint p) { return p.x() >= 0 && p.y() >= 0 && p.x() < kClientWidth && p.y() < kClientHeight; }
@@ -679,14 +1039,17 @@ bool Session::Apply(const Action& a) {
   }
 
   const int selectedBefore = window().Selected;
-  const int keyTileBefore = window().KeyTile();
+  const int keyTileBefore = referee_->keyTile;
   const bool fieldBefore = window().FieldHasFocus();
   const Referee::Seen seenBefore = referee_->Look();
+  const std::vector<int> stackingBefore = referee_->StackingNow();
+  const int topmostAtCursor = referee_->TopmostTileAt(PlaceCorner(referee_->cursor) + QPoint(kTileSize / 2, kTileSize / 2));
   // A command first puts a tile in hand by keys back: it then acts on the state from before the
   // pick-up. One that cannot act (greyed out in the menu) does nothing at all.
   const QAction* command = CommandOf(a);
-  const Referee::Seen commandBefore =
-      keyTileBefore != 0 && command && command->isEnabled() ? referee_->pickedUp : seenBefore;
+  const bool commandActs = command && referee_->Enabled(command) && selectedBefore == 0;
+  const Referee::Seen commandBefore = keyTileBefore != 0 && commandActs ? referee_->pickedUp : seenBefore;
+  referee_->Count(Category(a));
   const int outsideBefore = referee_->messagesOutsideMouse;
   QWindow* win = window_->windowHandle();
   const QPoint at = a.at + offset_;
@@ -728,11 +1091,40 @@ bool Session::Apply(const Action& a) {
                                    window_->hintAction(),    window_->solutionAction(), window_->solvabilityAction()};
       QAction* command = commands[static_cast<int>(a.command)];
       // Chosen from the menu, an entry that cannot act is greyed out and cannot be chosen.
-      if (command->isEnabled()) command->trigger();
+      if (referee_->Enabled(command)) command->trigger();
       break;
     }
+    case Action::Wait: referee_->AwaitCount(); break;
   }
   if (mouse) pointer_ = a.at;
+
+  // The referee's own account of the keyboard: the cursor follows the arrows through the grid; a
+  // tile is picked up by Return or Space and held until put down, put back by Escape, by leaving
+  // the field, by a mouse press or by a command that acts.
+  Referee& r = *referee_;
+  if (a.kind == Action::KeyPress && fieldBefore) {
+    switch (a.key) {
+      case Qt::Key_Left:
+      case Qt::Key_Right:
+      case Qt::Key_Up:
+      case Qt::Key_Down: r.cursor = Arrowed(r.cursor, a.key); break;
+      case Qt::Key_Return:
+      case Qt::Key_Space:
+        if (selectedBefore != 0) break;
+        if (keyTileBefore == 0)
+          r.keyTile = topmostAtCursor;
+        else if (!(r.cursor.square && seenBefore.board.TileAt(r.cursor.column, r.cursor.row) != 0))
+          r.keyTile = 0;
+        break;
+      case Qt::Key_Escape:
+      case Qt::Key_F6:
+      case Qt::Key_Tab:
+      case Qt::Key_Backtab: r.keyTile = 0; break;
+      default: break;
+    }
+  } else if (a.kind == Action::Deactivate || commandActs || (a.kind == Action::Menu && a.command == Command::Solvability && selectedBefore == 0)) {
+    r.keyTile = 0;
+  }
 
   // Messages not accounted to a mouse event: only a lost capture may show one, by ending a drag.
   const int shown = referee_->messagesOutsideMouse - outsideBefore;
@@ -746,9 +1138,12 @@ bool Session::Apply(const Action& a) {
   if (undo || redo) {
     referee_->CheckHistoryMove(undo, commandBefore, shown);
   } else if (help) {
-    referee_->CheckHelp(a.kind == Action::Menu && a.command == Command::Solution, commandBefore, shown);
+    referee_->CheckHelp(a.kind == Action::Menu && a.command == Command::Solution, commandActs, commandBefore,
+                        keyTileBefore != 0 && commandActs ? referee_->pickedUpStacking : stackingBefore, shown);
   } else if (a.kind == Action::Menu && a.command == Command::Solvability) {
-    if (!(referee_->Look() == seenBefore)) referee_->Fail("showing the count changes nothing", "");
+    // Like a command, it first puts a tile in hand by keys back.
+    const Referee::Seen& before = keyTileBefore != 0 && selectedBefore == 0 ? referee_->pickedUp : seenBefore;
+    if (!(referee_->Look() == before)) referee_->Fail("showing the count changes nothing", referee_->Differs(referee_->Look(), before));
   } else if (a.kind == Action::Shortcut || a.kind == Action::Menu) {
     referee_->CheckMenuNewGame(seenBefore);
     if (window_->gameMenu()->isVisible()) referee_->Fail("the menu does not open while a tile is in hand", Describe(a));
@@ -770,7 +1165,10 @@ bool Session::Apply(const Action& a) {
     referee_->Fail("the message is shown exactly when an evaluation finds the board full and clean",
                    "shown without a drop or a turn");
   }
-  if (keyTileBefore == 0 && window().KeyTile() != 0) referee_->pickedUp = seenBefore;
+  if (keyTileBefore == 0 && r.keyTile != 0) {
+    referee_->pickedUp = seenBefore;
+    referee_->pickedUpStacking = stackingBefore;
+  }
   referee_->CheckStanding(held_);
   return true;
 }

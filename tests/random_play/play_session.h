@@ -6,6 +6,7 @@
 #include <QPoint>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -21,13 +22,14 @@ enum class Command : std::uint8_t { NewGame, Undo, Redo, Hint, Solution, Solvabi
 
 // One thing the player does. Positions are client pixels and may lie outside the window.
 struct Action {
-  enum Kind : std::uint8_t { Move, Press, Release, DoubleClick, KeyPress, KeyRelease, Deactivate, Activate, Shortcut, Menu };
+  enum Kind : std::uint8_t { Move, Press, Release, DoubleClick, KeyPress, KeyRelease, Deactivate, Activate, Shortcut, Menu, Wait };
   Kind kind = Move;
   Qt::MouseButton button = Qt::NoButton;  // Press, Release, DoubleClick
   QPoint at;                              // the mouse actions
   Qt::Key key = Qt::Key_unknown;          // KeyPress, KeyRelease, Shortcut
   Qt::KeyboardModifiers modifiers{};      // Shortcut: pressed and released with the key
   Command command = Command::NewGame;     // Menu
+  // Wait: until the live count's words have arrived (a player reading them).
 };
 
 // The action as a line for a test built on game::MenuGame of tests/window/game_fixture.h.
@@ -63,11 +65,14 @@ class Session {
   const std::set<Qt::Key>& keysHeld() const { return keysHeld_; }
   QPoint pointer() const { return pointer_; }
   bool active() const { return active_; }
+  bool countShown() const;  // the live count is on
   int messages() const;  // congratulations shown so far
   int newGames() const;  // new games started after the first
   int historyMoves() const;  // undos and redos that moved to another step
   int countsShown() const;   // live counts that reached the screen
   int keyMoves() const;      // tiles put down by keys
+  // How often each kind of action, command, key and step occurred.
+  const std::map<std::string, int>& occurred() const;
 
   static bool Inside(QPoint p);
 

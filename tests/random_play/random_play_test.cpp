@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@ struct Run {
   int historyMoves = 0;
   int countsShown = 0;
   int keyMoves = 0;
+  std::map<std::string, int> occurred;
 };
 
 Run PlaySeed(std::uint64_t seed, std::size_t length, QWidget& elsewhere) {
@@ -66,6 +68,7 @@ Run PlaySeed(std::uint64_t seed, std::size_t length, QWidget& elsewhere) {
   run.historyMoves = session.historyMoves();
   run.countsShown = session.countsShown();
   run.keyMoves = session.keyMoves();
+  run.occurred = session.occurred();
   return run;
 }
 
@@ -183,6 +186,7 @@ class RandomPlayTest : public QObject {
     QFETCH(quint64, actions);
     std::uint64_t played = 0, seed = firstSeed;
     int messages = 0, newGames = 0, historyMoves = 0, countsShown = 0, keyMoves = 0;
+    std::map<std::string, int> occurred;
     for (std::uint64_t budget = actions; budget > 0; ++seed) {
       const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(kActionsPerSeed, budget));
       budget -= length;
@@ -193,12 +197,16 @@ class RandomPlayTest : public QObject {
       historyMoves += run.historyMoves;
       countsShown += run.countsShown;
       keyMoves += run.keyMoves;
+      for (const auto& [what, times] : run.occurred) occurred[what] += times;
       if (run.failure) Report(seed, run);
       if (QTest::currentTestFailed()) return;
     }
     qInfo("%llu actions, %d new games, %d congratulations, %d undos and redos, %d tiles put down by keys, %d live "
           "counts shown",
           static_cast<unsigned long long>(played), newGames, messages, historyMoves, keyMoves, countsShown);
+    std::string tally = "how often each occurred:";
+    for (const auto& [what, times] : occurred) tally += "\n  " + std::to_string(times) + "  " + what;
+    qInfo("%s", tally.c_str());
     // Enough actions hold several scripted games and walks through the history, so the message
     // and the history must have been reached.
     if (played >= 20000) {

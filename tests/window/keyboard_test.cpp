@@ -23,19 +23,48 @@ void Key(game::Player& g, int key, Qt::KeyboardModifiers modifiers = Qt::NoModif
   QTest::keyClick(g.win(), static_cast<Qt::Key>(key), modifiers);
 }
 
-// Walks the cursor to the place with the arrows, as a player would: across to the right part
-// first, then along the row, then up or down.
-void GoTo(game::Player& g, FieldPlace to) {
-  for (int i = 0; i < 20 && !(g->CursorPlace() == to); ++i) {
-    const FieldPlace at = g->CursorPlace();
-    if (at.square != to.square)
-      Key(g, at.square ? Qt::Key_Left : Qt::Key_Right);
-    else if (at.column != to.column)
-      Key(g, at.column > to.column ? Qt::Key_Left : Qt::Key_Right);
-    else
-      Key(g, at.row > to.row ? Qt::Key_Up : Qt::Key_Down);
+// The grid as a player learns it, written out: where each arrow leads from each place.
+FieldPlace After(FieldPlace p, int key) {
+  const int lastRow = p.square ? 4 : 6;
+  switch (key) {
+    case Qt::Key_Up: return {p.square, p.column, std::max(p.row - 1, 1)};
+    case Qt::Key_Down: return {p.square, p.column, std::min(p.row + 1, lastRow)};
+    case Qt::Key_Left:
+      if (p.column > 1) return {p.square, p.column - 1, p.row};
+      return p.square ? FieldPlace{false, 4, p.row} : p;
+    case Qt::Key_Right:
+      if (p.column < 4) return {p.square, p.column + 1, p.row};
+      return p.square ? p : FieldPlace{true, 1, std::min(p.row, 4)};
+    default: return p;
   }
-  QCOMPARE(g->CursorPlace(), to);
+}
+
+// Where the test has walked the cursor to, by its own account; every window starts at the tray's
+// first place, and each test function drives one window with the keys.
+FieldPlace walked;
+
+// An arrow in the field; the walk follows it.
+void Step(game::Player& g, int key) {
+  QTest::keyClick(g.win(), static_cast<Qt::Key>(key));
+  walked = After(walked, key);
+  QCOMPARE(g->CursorPlace(), walked);
+}
+
+// Walks the cursor to the place with the arrows, as a player would: across to the right part
+// first, then along the row, then up or down. The keys are chosen from where the walk says the
+// cursor is, and after each the window must agree.
+void GoTo(game::Player& g, FieldPlace to) {
+  for (int i = 0; i < 20 && !(walked == to); ++i) {
+    int key;
+    if (walked.square != to.square)
+      key = walked.square ? Qt::Key_Left : Qt::Key_Right;
+    else if (walked.column != to.column)
+      key = walked.column > to.column ? Qt::Key_Left : Qt::Key_Right;
+    else
+      key = walked.row > to.row ? Qt::Key_Up : Qt::Key_Down;
+    Step(g, key);
+  }
+  QCOMPARE(walked, to);
 }
 
 FieldPlace TrayOf(int tile) { return {false, SheetColumn(tile) + 1, SheetRow(tile) + 1}; }
@@ -69,6 +98,8 @@ class KeyboardTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void init() { walked = {}; }
+
   void eachFramesSolutionPlayedWithKeysAloneGivesTheBoardsTheMouseGives_data() {
     QTest::addColumn<int>("frame");
     QTest::newRow("roter Rahmen") << 0;
@@ -118,8 +149,8 @@ class KeyboardTest : public QObject {
     QVERIFY(cursor->isVisible());
     QCOMPARE(g->CursorPlace(), (FieldPlace{false, 1, 1}));
     QCOMPARE(cursor->geometry(), Framed(TrayPlace(1)));
-    for (int i = 0; i < 4; ++i) Key(g, Qt::Key_Right);
-    Key(g, Qt::Key_Down);
+    for (int i = 0; i < 4; ++i) Step(g, Qt::Key_Right);
+    Step(g, Qt::Key_Down);
     QCOMPARE(g->CursorPlace(), (FieldPlace{true, 1, 2}));
     QCOMPARE(cursor->geometry(), Framed(CellPlace(1, 2)));
     // Above every tile, and above the frame bars it reaches over.
@@ -219,10 +250,10 @@ class KeyboardTest : public QObject {
     Key(g, Qt::Key_Return);
     QCOMPARE(g->KeyTile(), 5);
     QCOMPARE(TilePos(*g, 5), TrayPlace(1));  // it travels with the cursor, lying at its place
-    Key(g, Qt::Key_Down);
+    Step(g, Qt::Key_Down);
     QCOMPARE(TilePos(*g, 5), TrayPlace(5));
-    Key(g, Qt::Key_Up);
-    Key(g, Qt::Key_Right);  // over tile 2
+    Step(g, Qt::Key_Up);
+    Step(g, Qt::Key_Right);  // over tile 2
     Key(g, Qt::Key_Return);  // a tray place takes it, above tile 2
     QCOMPARE(g->KeyTile(), 0);
     QCOMPARE(TilePos(*g, 5), TrayPlace(2));
@@ -241,7 +272,7 @@ class KeyboardTest : public QObject {
     Key(g, Qt::Key_Return);
     QCOMPARE(g->KeyTile(), 1);
     QCOMPARE(g->board.TileAt(1, 1), 3);
-    Key(g, Qt::Key_Right);
+    Step(g, Qt::Key_Right);
     Key(g, Qt::Key_Return);
     QCOMPARE(g->KeyTile(), 0);
     QCOMPARE(g->board.FindTile(1), (Cell{2, 1}));
@@ -263,8 +294,8 @@ class KeyboardTest : public QObject {
     QCOMPARE(g->board.FindTile(9), (Cell{0, 0}));
     Key(g, Qt::Key_D);
     Key(g, Qt::Key_D);
-    Key(g, Qt::Key_Left);
-    Key(g, Qt::Key_Up);
+    Step(g, Qt::Key_Left);
+    Step(g, Qt::Key_Up);
     Key(g, Qt::Key_Escape);
     QCOMPARE(g->KeyTile(), 0);
     QCOMPARE(TilePos(*g, 9), CellPlace(2, 3));
@@ -300,7 +331,7 @@ class KeyboardTest : public QObject {
     g.place(4, 2, 2);
     Key(g, Qt::Key_F6);
     Key(g, Qt::Key_Return);  // tile 1
-    Key(g, Qt::Key_Down);
+    Step(g, Qt::Key_Down);
     g.turn(6);  // a right press on tile 6, which tile 1 now covers
     QCOMPARE(g->KeyTile(), 0);
     QCOMPARE(TilePos(*g, 1), TrayPlace(1));
@@ -349,7 +380,7 @@ class KeyboardTest : public QObject {
 
     Key(g, Qt::Key_F6);
     QCOMPARE(Name(g->P8), QStringLiteral("Spielfeld: Ablage, Zeile 1, Spalte 1"));
-    Key(g, Qt::Key_Right);
+    Step(g, Qt::Key_Right);
     QCOMPARE(Name(g->P8), QStringLiteral("Spielfeld: Ablage, Zeile 1, Spalte 2"));
     Key(g, Qt::Key_D);  // tile 2, a second turn
     QCOMPARE(Name(g->I[2]), QStringLiteral("Stein 2: oben Gelb, rechts Gelb, unten Rot, links Rot; in der Ablage"));
