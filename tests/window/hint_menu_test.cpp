@@ -1,4 +1,5 @@
 // The hint, the solution and the live count of the ways left, as the menu carries them out.
+#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QtTest>
@@ -123,6 +124,137 @@ class HintMenuTest : public QObject {
     QCOMPARE(g->L1->text(), QString::fromStdString(ErrorLabel(g->board.CountErrors())));
   }
 
+  // Two tiles lie exactly on the cell the take-back frees: the one drawn on top is entered.
+  void aTakeBackEntersTheTopmostOfTheTilesOnTheCellItFrees_data() {
+    QTest::addColumn<int>("lower");
+    QTest::addColumn<int>("upper");
+    QTest::newRow("24 beneath 23") << 24 << 23;
+    QTest::newRow("23 beneath 24") << 23 << 24;
+  }
+  void aTakeBackEntersTheTopmostOfTheTilesOnTheCellItFrees() {
+    QFETCH(int, lower);
+    QFETCH(int, upper);
+    MenuGame g;
+    LayDeadEnd(g);
+    const HintMove want = NextHint(TheSolver(), g->board, std::vector<int>{1, 6});
+    QCOMPARE(want.kind, HintMove::Kind::TakeBack);
+    for (int tile : {lower, upper}) {  // dropped onto the occupied cell, each lies there above the last
+      g.place(tile, want.cell.column, want.cell.row);
+      QCOMPARE(TilePos(*g, tile), CellPlace(want.cell.column, want.cell.row));
+    }
+    Hint(g);
+    QCOMPARE(g->board.FindTile(upper), want.cell);
+    QCOMPARE(g->board.FindTile(lower), (Cell{0, 0}));
+    QCOMPARE(TilePos(*g, lower), CellPlace(want.cell.column, want.cell.row));
+    QCOMPARE(g->L1->text(), QString::fromStdString(ErrorLabel(g->board.CountErrors())));
+  }
+
+  // Which entries can act, after undo and redo of each kind of step.
+  void theEntriesFollowUndoAndRedo_data() {
+    QTest::addColumn<int>("step");
+    QTest::newRow("a drop") << 0;
+    QTest::newRow("the drop that solves the square") << 1;
+    QTest::newRow("a new game") << 2;
+    QTest::newRow("a hint") << 3;
+    QTest::newRow("the solution") << 4;
+  }
+  void theEntriesFollowUndoAndRedo() {
+    QFETCH(int, step);
+    MenuGame g;
+    const auto entries = [&g] {
+      return QList<bool>{g.top->undoAction()->isEnabled(), g.top->redoAction()->isEnabled(),
+                         g.top->hintAction()->isEnabled(), g.top->solutionAction()->isEnabled()};
+    };
+    bool solvesIt = step == 1 || step == 4;
+    if (step == 1 || step == 2) {  // the worked solution but for its last tile
+      for (int k = 0; k < 15; ++k) {
+        const fixtures::Placement p = fixtures::kRedSolution[k / 4][k % 4];
+        g.turn(p.tile, p.turns);
+        g.place(p.tile, k % 4 + 1, k / 4 + 1);
+      }
+      const fixtures::Placement last = fixtures::kRedSolution[3][3];
+      g.turn(last.tile, last.turns);
+    }
+    if (step == 3 || step == 4) g.place(1, 1, 1);
+    const QList<bool> before = entries();
+    const QString textBefore = g.top->hintText()->text();
+    switch (step) {
+      case 0: g.place(5, 2, 3); break;
+      case 1: g.place(fixtures::kRedSolution[3][3].tile, 4, 4); break;
+      case 2: QTest::keyClick(g.win(), Qt::Key_N, Qt::ControlModifier); break;
+      case 3: Hint(g); break;
+      case 4: g.top->solutionAction()->trigger(); break;
+    }
+    const QList<bool> after = entries();
+    QCOMPARE(after, (QList<bool>{true, false, !solvesIt, !solvesIt}));
+    QTest::keyClick(g.win(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(entries(), (QList<bool>{before[0], true, true, true}));
+    QCOMPARE(g.top->hintText()->text(), QString());
+    QTest::keyClick(g.win(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(entries(), after);
+    QCOMPARE(g.top->hintText()->text(), QString());
+    Q_UNUSED(textBefore);
+  }
+
+  // The corner's text lasts until the next step, undo or redo: a move that changes nothing, a
+  // turn of nothing and an undo with nothing to undo leave it.
+  void theHintsTextOutlastsWhatIsNoStep() {
+    MenuGame g;
+    Hint(g);
+    const QString said = g.top->hintText()->text();
+    QVERIFY(said.startsWith(QStringLiteral("Tipp: ")));
+    const QPoint tray5 = TrayPlace(5) + QPoint(38, 38);
+    g.press(Qt::LeftButton, tray5);  // picked up and put back where it lay
+    g.release(Qt::LeftButton, tray5);
+    QCOMPARE(g.top->hintText()->text(), said);
+    g.drag(5, {38, 38}, {200, 560});
+    QVERIFY(g.top->hintText()->text().isEmpty());
+  }
+
+  // A command with a tile in hand by keys acts as it does once the tile is back: the same
+  // window without the pick-up is the twin it must match.
+  void everyCommandFirstPutsATileInHandByKeysBack_data() {
+    QTest::addColumn<int>("command");
+    QTest::newRow("Neues Spiel") << 0;
+    QTest::newRow(qPrintable(QString::fromUtf8("Rückgängig"))) << 1;
+    QTest::newRow("Wiederholen") << 2;
+    QTest::newRow("Tipp") << 3;
+    QTest::newRow(qPrintable(QString::fromUtf8("Lösung zeigen"))) << 4;
+    QTest::newRow(qPrintable(QString::fromUtf8("Lösbarkeit anzeigen"))) << 5;
+  }
+  void everyCommandFirstPutsATileInHandByKeysBack() {
+    QFETCH(int, command);
+    MenuGame keys, twin;
+    for (MenuGame* g : {&keys, &twin}) {
+      LayDeadEnd(*g);
+      if (command == 2) g->top->undoAction()->trigger();  // a step to redo
+    }
+    keys.top->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(keys.top.get()));
+    // Tile 1 out of its cell (2, 2): with it gone the board could be completed, so a hint that
+    // acted on the board as it then is would place a tile instead of taking one back.
+    QTest::keyClick(keys.win(), Qt::Key_F6);
+    for (int key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down})
+      QTest::keyClick(keys.win(), static_cast<Qt::Key>(key));
+    QCOMPARE(keys->CursorPlace(), (FieldPlace{true, 2, 2}));
+    QTest::keyClick(keys.win(), Qt::Key_Return);
+    QCOMPARE(keys->KeyTile(), 1);
+    const PlayState laid = twin->CaptureState();
+    for (MenuGame* g : {&keys, &twin}) {
+      QAction* const actions[] = {g->top->newGameAction(), g->top->undoAction(), g->top->redoAction(),
+                                  g->top->hintAction(),    g->top->solutionAction(), g->top->solvabilityAction()};
+      actions[command]->trigger();
+    }
+    QCOMPARE(keys->KeyTile(), 0);
+    if (command != 5) QVERIFY(!twin->CaptureState().SamePlay(laid));  // the command did act
+    QVERIFY(keys->CaptureState().SamePlay(twin->CaptureState()));
+    QCOMPARE(keys->L1->text(), twin->L1->text());
+    QCOMPARE(keys.top->hintText()->text(), twin.top->hintText()->text());
+    QCOMPARE(keys->History()->Position(), twin->History()->Position());
+    QCOMPARE(keys.messages, twin.messages);
+    if (command == 5) QTRY_COMPARE(keys.top->solvability()->text(), twin.top->solvability()->text());
+  }
+
   void showingTheSolutionKeepsWhatCanStayAndIsOneStep_data() {
     QTest::addColumn<bool>("deadEnd");
     QTest::newRow("completable") << false;
@@ -209,14 +341,23 @@ class HintMenuTest : public QObject {
     QCOMPARE(shown.size(), seen);
   }
 
-  // Closed in the middle of the longest count there is, the empty mixed frame.
+  // Closed in the middle of the longest count there is, the empty mixed frame: the counting
+  // thread ends with the window, and nothing is reported once it is closed.
   void closingTheWindowDuringACountEndsCleanly() {
+    const auto threads = [] { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
     auto g = std::make_unique<MenuGame>();
+    const auto before = threads();
     g->top->solvabilityAction()->trigger();
     QTest::mouseClick((*g)->R3, Qt::LeftButton);
+    QCOMPARE(threads(), before + 1);
+    QCOMPARE(g->top->solvability()->text(), QString::fromUtf8("…"));
+    auto reported = std::make_shared<int>(0);
+    g->top->solvability()->CountShown = [reported](const BoardState&) { ++*reported; };
     g->top->close();
     g.reset();
+    QCOMPARE(threads(), before);
     QTest::qWait(200);  // a report from the counting thread would land here if it still came
+    QCOMPARE(*reported, 0);
   }
 };
 

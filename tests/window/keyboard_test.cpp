@@ -17,6 +17,8 @@ using game::MenuGame;
 using game::TilePos;
 using game::TrayPlace;
 
+Q_DECLARE_METATYPE(FieldPlace)
+
 namespace {
 
 void Key(game::Player& g, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -136,6 +138,100 @@ class KeyboardTest : public QObject {
       QCOMPARE(keys.messages.size(), k == 15 ? 1 : 0);
     }
     QCOMPARE(keys.messages, mouse.messages);
+  }
+
+  // The grid's edges and crossings, each walked to and then crossed with one arrow.
+  void theArrowsWalkTheGridOfPlaces_data() {
+    QTest::addColumn<FieldPlace>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<FieldPlace>("to");
+    const auto row = [](const char* name, FieldPlace from, int key, FieldPlace to) { QTest::newRow(name) << from << key << to; };
+    row("tray, first place, Up: stays", {false, 1, 1}, Qt::Key_Up, {false, 1, 1});
+    row("tray, first place, Left: stays", {false, 1, 1}, Qt::Key_Left, {false, 1, 1});
+    row("tray, within a column", {false, 3, 2}, Qt::Key_Down, {false, 3, 3});
+    row("tray, within a row", {false, 2, 5}, Qt::Key_Right, {false, 3, 5});
+    row("tray, last row, Down: stays", {false, 2, 6}, Qt::Key_Down, {false, 2, 6});
+    row("tray's last column into the square", {false, 4, 3}, Qt::Key_Right, {true, 1, 3});
+    row("from tray row 5 into the square's last row", {false, 4, 5}, Qt::Key_Right, {true, 1, 4});
+    row("from tray row 6 into the square's last row", {false, 4, 6}, Qt::Key_Right, {true, 1, 4});
+    row("square's first column back to the tray", {true, 1, 2}, Qt::Key_Left, {false, 4, 2});
+    row("square, last column, Right: stays", {true, 4, 2}, Qt::Key_Right, {true, 4, 2});
+    row("square, last row, Down: stays", {true, 2, 4}, Qt::Key_Down, {true, 2, 4});
+    row("square, first row, Up: stays", {true, 3, 1}, Qt::Key_Up, {true, 3, 1});
+    row("square, within a row", {true, 2, 3}, Qt::Key_Left, {true, 1, 3});
+    row("square, within a column", {true, 4, 1}, Qt::Key_Down, {true, 4, 2});
+  }
+  void theArrowsWalkTheGridOfPlaces() {
+    QFETCH(FieldPlace, from);
+    QFETCH(int, key);
+    QFETCH(FieldPlace, to);
+    Game g;
+    g->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    Key(g, Qt::Key_F6);
+    GoTo(g, from);
+    Key(g, key);
+    QCOMPARE(g->CursorPlace(), to);
+    auto* cursor = g->findChild<QWidget*>(QStringLiteral("cursor"));
+    QCOMPARE(cursor->geometry(), Framed(to.square ? CellPlace(to.column, to.row) : QPoint(78 + 80 * (to.column - 1), 72 + 80 * (to.row - 1))));
+    QCOMPARE(Name(g->P8), QStringLiteral("Spielfeld: %1, Zeile %2, Spalte %3")
+                              .arg(to.square ? QStringLiteral("Zielquadrat") : QStringLiteral("Ablage"))
+                              .arg(to.row)
+                              .arg(to.column));
+  }
+
+  // Where a tile lies after each kind of move, as its name tells it: tile 9 (oben Rot, rechts
+  // Rot, unten Rot, links Blau as drawn) starts in cell (2, 2).
+  void aTilesNameFollowsEveryMove_data() {
+    QTest::addColumn<int>("move");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("within its row") << 0 << QStringLiteral("in Zeile 2, Spalte 4");
+    QTest::newRow("within its column") << 1 << QStringLiteral("in Zeile 4, Spalte 2");
+    QTest::newRow("picked up by keys, then Escape") << 2 << QStringLiteral("in Zeile 2, Spalte 2");
+    QTest::newRow("picked up by keys, carried, then Escape") << 3 << QStringLiteral("in Zeile 2, Spalte 2");
+    QTest::newRow("put down by keys on a tray place") << 4 << QStringLiteral("in der Ablage");
+    QTest::newRow("between two tray rows") << 5 << QStringLiteral("lose im Spielfeld");
+    QTest::newRow("between two tray columns") << 6 << QStringLiteral("lose im Spielfeld");
+    QTest::newRow("on the tray's last place") << 7 << QStringLiteral("in der Ablage");
+    QTest::newRow("a pixel off a tray place") << 8 << QStringLiteral("lose im Spielfeld");
+  }
+  void aTilesNameFollowsEveryMove() {
+    QFETCH(int, move);
+    QFETCH(QString, where);
+    Game g;
+    g->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    g.place(9, 2, 2);
+    const QString sides = Name(g->I[9]).section(QLatin1Char(';'), 0, 0);
+    QCOMPARE(sides, QStringLiteral("Stein 9: oben Rot, rechts Rot, unten Rot, links Blau"));
+    // Tile 9 grabbed at its top-left pixel, so that it lands where the pointer is let go.
+    const auto dropAt = [&g](QPoint topLeft) { g.drag(9, {0, 0}, topLeft); };
+    switch (move) {
+      case 0: g.place(9, 4, 2); break;
+      case 1: g.place(9, 2, 4); break;
+      case 2:
+      case 3:
+      case 4:
+        Key(g, Qt::Key_F6);
+        GoTo(g, {true, 2, 2});
+        Key(g, Qt::Key_Return);
+        QCOMPARE(Name(g->I[9]), sides + QStringLiteral("; in der Hand"));
+        if (move == 3) GoTo(g, {true, 3, 3});
+        if (move == 4) {
+          GoTo(g, {false, 4, 6});
+          Key(g, Qt::Key_Return);
+        } else {
+          Key(g, Qt::Key_Escape);
+        }
+        break;
+      case 5: dropAt({158, 72 + 40}); break;
+      case 6: dropAt({158 + 40, 152}); break;
+      case 7: dropAt({318, 472}); break;
+      case 8: dropAt({159, 152}); break;
+    }
+    QCOMPARE(g->KeyTile(), 0);
+    QCOMPARE(Name(g->I[9]), sides + QStringLiteral("; ") + where);
+    QCOMPARE(Description(g->I[9]), Name(g->I[9]));
   }
 
   void theCursorFramesItsPlaceAndKeepsItWhileTheFieldIsLeft() {
