@@ -158,6 +158,8 @@ std::vector<Action> Generator::PlayByKeys(const Session& s) {
 std::vector<Action> Generator::PlaySolution(const Session& s) {
   const Tmemory& w = s.window();
   std::vector<Action> out = LetGo(s);
+  // The count of an empty frame is the longest: mostly not counted afresh for every scripted game.
+  if (s.countShown() && Chance(80)) out.push_back({Action::Menu, Qt::NoButton, {}, Qt::Key_unknown, {}, Command::Solvability});
 
   // Start afresh: choose the frame if it is not the current one, else "Neues Spiel".
   const auto frame = Below(3);
@@ -182,8 +184,8 @@ std::vector<Action> Generator::PlaySolution(const Session& s) {
   // the solving evaluation follows a count that was not 0.
   const bool turnLastInPlace = count == 16 && Chance(50);
   for (int k = 0; k < count; ++k) {
-    // The count of the ways left, from a board half full down to the solved square.
-    if (k == 8 && !s.countShown() && Chance(15)) out.push_back({Action::Menu, Qt::NoButton, {}, Qt::Key_unknown, {}, Command::Solvability});
+    // The count of the ways left, from a board two thirds full down to the solved square.
+    if (k == 11 && !s.countShown() && Chance(20)) out.push_back({Action::Menu, Qt::NoButton, {}, Qt::Key_unknown, {}, Command::Solvability});
     const QPoint from = TrayPlace(plan[k].tile) + QPoint(38, 38);
     const int turns = turnLastInPlace && k == 15 ? (plan[k].turns + 3) % 4 : plan[k].turns;
     for (int t = 0; t < turns; ++t) click(Qt::RightButton, from);

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <regex>
@@ -371,7 +372,7 @@ class Referee : public QObject {
   // With nothing in hand: the step followed, the label true, no tile resting unseen on a free cell.
   void CheckResting(const BoardState& screen, const std::array<Cell, kTileCount + 1>& cellOf);
   void CheckMenu();
-  void CheckCount();
+  void CheckCount(bool always = false);
   std::uint64_t Ways(const BoardState& board);
 
   TGameWindow& top_;
@@ -776,13 +777,17 @@ std::uint64_t Referee::Ways(const BoardState& b) {
   return ways[key] = RefereeSolver().Complete(b).ways;
 }
 
-void Referee::CheckCount() {
+void Referee::CheckCount(bool always) {
   if (!count_.Shown()) {
     if (!count_.text().isEmpty()) Fail("the count shows nothing while it is off", count_.text().toStdString());
     return;
   }
   if (count_.text() == QString::fromUtf8("…")) return;  // still counting
   const BoardState& b = steps_[at_].board;
+  // Counting a board with few tiles takes long: after every event only the cheap ones are counted
+  // again, and every board when the player waits to read it.
+  const int tiles = static_cast<int>(std::count_if(b.Board.begin(), b.Board.end(), [](std::int32_t t) { return t != 0; }));
+  if (!always && tiles < 6 && !FullAndClean(b)) return;
   const QString want = ExpectedCount(Ways(b), b.Evaluate().solved);
   if (count_.text() != want)
     Fail("the live count says how many ways the board on screen can be finished",
@@ -794,7 +799,7 @@ void Referee::AwaitCount() {
   // Generous: the first count of an empty frame takes seconds in a debug build under the sanitizers.
   for (int waited = 0; waited < 60000 && count_.text() == QString::fromUtf8("…"); waited += 5) QTest::qWait(5);
   if (count_.text() == QString::fromUtf8("…")) Fail("every count arrives", "still counting after 60 s");
-  CheckCount();
+  CheckCount(true);
 }
 
 void Referee::CheckHistoryMove(bool undo, const Seen& before, int shown) {

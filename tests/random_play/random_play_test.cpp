@@ -6,6 +6,8 @@
 //
 //   TESSARO_PLAY_EVENTS  actions to play in all (default 100000), in sequences of 2000
 //   TESSARO_PLAY_SEED    seed of the first sequence (default 1); the next ones count up
+//   TESSARO_PLAY_SHRINK  replays spent on shortening a failing sequence (default 4000); 0 for a
+//                        quick verdict
 #include <QTest>
 #include <QWindow>
 
@@ -87,11 +89,12 @@ Run Replay(const std::vector<Action>& actions, QWidget& elsewhere) {
 // debugging). Actions that deletion makes impossible, such as the release of a button no
 // longer pressed, are dropped by the replay.
 std::vector<Action> Shrink(std::vector<Action> actions, const std::string& rule, QWidget& elsewhere, int& replays) {
+  const int limit = static_cast<int>(FromEnvironment("TESSARO_PLAY_SHRINK", kShrinkReplays));
   std::size_t parts = 2;
-  while (actions.size() >= 2 && replays < kShrinkReplays) {
+  while (actions.size() >= 2 && replays < limit) {
     const std::size_t chunk = (actions.size() + parts - 1) / parts;
     bool smaller = false;
-    for (std::size_t start = 0; start < actions.size() && replays < kShrinkReplays; start += chunk) {
+    for (std::size_t start = 0; start < actions.size() && replays < limit; start += chunk) {
       std::vector<Action> candidate(actions.begin(), actions.begin() + static_cast<std::ptrdiff_t>(start));
       candidate.insert(candidate.end(), actions.begin() + static_cast<std::ptrdiff_t>(std::min(start + chunk, actions.size())),
                        actions.end());
@@ -224,7 +227,9 @@ class RandomPlayTest : public QObject {
     int replays = 0;
     Run again = Replay(run.done, elsewhere_);
     std::vector<Action> shortest = run.done;
-    if (again.failure && again.failure->rule == f.rule) {
+    if (FromEnvironment("TESSARO_PLAY_SHRINK", 1) == 0) {
+      text += "not shortened\n";
+    } else if (again.failure && again.failure->rule == f.rule) {
       shortest = Shrink(run.done, f.rule, elsewhere_, replays);
       const Run last = Replay(shortest, elsewhere_);
       text += "shortest sequence found (" + std::to_string(shortest.size()) + " of " + std::to_string(run.done.size()) +
