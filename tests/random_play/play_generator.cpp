@@ -116,9 +116,9 @@ std::vector<Action> Generator::HistoryCommand(const Session& s) {
   if (u < 8 && s.window().Selected != 0) return {{Action::Shortcut, Qt::NoButton, {}, Qt::Key_S, Qt::AltModifier}};
   if (u < 48) {
     // Every entry often, the solution and the count among them, though they are rarely useful.
-    // Counting a board with few tiles takes long in a debug build: the count is mostly switched
-    // on halfway through a scripted game (see PlaySolution).
-    const bool countSwitch = u >= 40 && (s.countShown() || u < 41);
+    // Counting a board with few tiles takes long in a debug build: the count is switched on
+    // only two thirds through a scripted game (see PlaySolution), and off here.
+    const bool countSwitch = u >= 40 && s.countShown();
     const Command c = u < 16 ? Command::Undo : u < 22 ? Command::Redo : u < 26 ? Command::NewGame
                     : u < 34 ? Command::Solution : countSwitch ? Command::Solvability : Command::Hint;
     return {{Action::Menu, Qt::NoButton, {}, Qt::Key_unknown, {}, c}};
@@ -185,7 +185,7 @@ std::vector<Action> Generator::PlaySolution(const Session& s) {
   const bool turnLastInPlace = count == 16 && Chance(50);
   for (int k = 0; k < count; ++k) {
     // The count of the ways left, from a board two thirds full down to the solved square.
-    if (k == 11 && !s.countShown() && Chance(20)) out.push_back({Action::Menu, Qt::NoButton, {}, Qt::Key_unknown, {}, Command::Solvability});
+    if (k == 11 && !s.countShown() && Chance(12)) out.push_back({Action::Menu, Qt::NoButton, {}, Qt::Key_unknown, {}, Command::Solvability});
     const QPoint from = TrayPlace(plan[k].tile) + QPoint(38, 38);
     const int turns = turnLastInPlace && k == 15 ? (plan[k].turns + 3) % 4 : plan[k].turns;
     for (int t = 0; t < turns; ++t) click(Qt::RightButton, from);

@@ -707,7 +707,7 @@ std::vector<int> Referee::PlacedOldestFirst() const {
 bool Referee::Enabled(const QAction* command) const {
   if (command == top_.undoAction()) return at_ > 0;
   if (command == top_.redoAction()) return at_ + 1 < steps_.size();
-  if (command == top_.hintAction() || command == top_.solutionAction()) return !steps_[at_].board.Evaluate().solved;
+  if (command == top_.hintAction() || command == top_.solutionAction()) return !FullAndClean(steps_[at_].board);
   return true;
 }
 
