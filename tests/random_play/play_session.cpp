@@ -7,8 +7,11 @@
 #include <QWindow>
 
 #include <array>
+#include <map>
 
 #include "drop_geometry.h"
+#include "raetsel.h"
+#include "raetsel_play.h"
 #include "solvability_label.h"
 #include "tileset.h"
 
@@ -75,6 +78,7 @@ std::string CommandName(Command c) {
     case Command::Hint: return "hintAction";
     case Command::Solution: return "solutionAction";
     case Command::Solvability: return "solvabilityAction";
+    case Command::Raetsel: return "raetsel";
   }
   return {};
 }
@@ -150,7 +154,12 @@ std::string Describe(const Action& a) {
     case Action::Deactivate: return "other.activateWindow();  // another window takes activation";
     case Action::Activate: return "g.top->activateWindow();";
     case Action::Shortcut: return "QTest::keyClick(g.win(), " + KeyName(a.key) + ", " + ModifierText(a.modifiers) + ");";
-    case Action::Menu: return "g.top->" + CommandName(a.command) + "()->trigger();  // chosen in the menu";
+    case Action::Menu:
+      if (a.command == Command::Raetsel)
+        return "g.top->raetsel()->NextNumber = [] { return " + std::to_string(a.number) +
+               "; }; g.top->raetsel()->levelAction(tessaro::RaetselLevel(" + std::to_string(a.level) +
+               "))->trigger();  // chosen in the menu";
+      return "g.top->" + CommandName(a.command) + "()->trigger();  // chosen in the menu";
   }
   return {};
 }
@@ -179,6 +188,7 @@ class Referee : public QObject {
     BoardState board;
     std::array<EdgeColor, 4> bars{};
     int selected = 0;
+    std::uint32_t fixed = 0;  // a Rätsel's fixed tiles
     friend bool operator==(const Seen&, const Seen&) = default;
   };
   Seen Look() const;
@@ -198,6 +208,11 @@ class Referee : public QObject {
 
   // The rules that hold after every event, with the buttons held as given.
   void CheckStanding(Qt::MouseButtons held);
+  // A Rätsel's fixed tiles never move: each lies, turned, where its code put it when first seen.
+  void CheckFixed();
+  // After a Rätsel was started with nothing in hand: its fixed tiles in cells, the rest unturned
+  // in the tray.
+  void CheckRaetselStart();
   // What every new game leaves: the tray as the sheet draws it, an empty board, nothing in hand.
   void CheckFreshGame(const std::string& when);
   void Fail(const std::string& rule, const std::string& detail) {
@@ -241,6 +256,8 @@ class Referee : public QObject {
   std::optional<Delivery> pending_;
   std::vector<Seen> steps_;
   std::size_t at_ = 0;
+  // Per Rätsel code seen, where and how turned its fixed tiles lie.
+  std::map<std::string, std::vector<std::pair<int, std::pair<QPoint, int>>>> fixedOf_;
 };
 
 Referee* Referee::current = nullptr;
@@ -322,13 +339,15 @@ void Referee::JudgeDelivery() {
     evaluates = ends;
   } else if (pressLike && d.button == Qt::RightButton) {
     if (w_.Selected != 0) Fail("a right press leaves no tile in hand", what + " left " + Tile(w_.Selected) + " in hand");
-    // With no other button down nothing holds the pointer: the press reaches the topmost tile.
+    // With no other button down nothing holds the pointer: the press reaches the topmost tile,
+    // which turns unless a Rätsel fixes it.
     if (others == Qt::NoButton)
-      evaluates = d.topmostRegistered;
+      evaluates = d.topmostRegistered && !w_.IsFixed(d.topmost);
     else
       eitherWay = true;
   } else if (pressLike && d.button == Qt::LeftButton && others == Qt::NoButton) {
-    if (w_.Selected != d.topmost)
+    const int takes = d.topmost != 0 && w_.IsFixed(d.topmost) ? 0 : d.topmost;  // a fixed tile stays
+    if (w_.Selected != takes)
       Fail("a left press picks up the topmost tile under the pointer",
            what + " over " + (d.topmost ? Tile(d.topmost) : std::string("no tile")) + " put " +
                (w_.Selected ? Tile(w_.Selected) : std::string("no tile")) + " in hand");
@@ -368,8 +387,36 @@ void Referee::CheckFreshGame(const std::string& when) {
   if (w_.Selected != 0) Fail("a new game ends the drag", when + ": " + Tile(w_.Selected) + " still in hand");
 }
 
+void Referee::CheckFixed() {
+  const RaetselCode& code = w_.RaetselPlayed();
+  if (code.number == 0) {
+    if (w_.FixedTiles() != 0) Fail("only a Rätsel fixes tiles", std::to_string(w_.FixedTiles()));
+    return;
+  }
+  if (w_.FixedTiles() == 0) Fail("a Rätsel fixes tiles", FormatRaetselCode(code));
+  auto& seen = fixedOf_[FormatRaetselCode(code)];
+  std::vector<std::pair<int, std::pair<QPoint, int>>> now;
+  for (int n = 1; n <= kTileCount; ++n) {
+    if (!w_.IsFixed(n)) continue;
+    now.push_back({n, {w_.I[n]->pos(), w_.Turns(n)}});
+    const Cell cell = w_.board.FindTile(n);
+    if (cell.column == 0 || w_.I[n]->pos() != CellPlace(w_, cell.column, cell.row))
+      Fail("fixed tiles never move", Tile(n) + " has left its cell, lying at " + Text(w_.I[n]->pos()));
+    if (n == w_.Selected || n == w_.KeyTile()) Fail("fixed tiles never move", Tile(n) + " is in hand");
+  }
+  if (seen.empty()) seen = now;
+  if (seen != now) Fail("fixed tiles never move", FormatRaetselCode(code) + ": a fixed tile lies or is turned otherwise than before");
+}
+
+void Referee::CheckRaetselStart() {
+  for (int n = 1; n <= kTileCount; ++n)
+    if (!w_.IsFixed(n) && (w_.I[n]->pos() != TrayPlace(n) || !(w_.I[n]->picture() == Drawn()[n][0])))
+      Fail("a Rätsel starts with every tile it does not fix unturned in the tray", Tile(n));
+}
+
 void Referee::CheckStanding(Qt::MouseButtons held) {
   if (failure) return;
+  CheckFixed();
   const BoardState& b = w_.board;
 
   std::array<Cell, kTileCount + 1> cellOf{};
@@ -472,6 +519,7 @@ Referee::Seen Referee::Look() const {
   seen.board = w_.board;
   seen.bars = {w_.P1->Color(), w_.P2->Color(), w_.P3->Color(), w_.P4->Color()};
   seen.selected = w_.Selected;
+  seen.fixed = w_.FixedTiles();
   return seen;
 }
 
@@ -569,7 +617,7 @@ void Referee::CheckFieldKey(Qt::Key key, int keyTileBefore, bool fieldBefore, co
     const QPoint centre = w_.PlaceTopLeft(place) + QPoint(kTileSize / 2, kTileSize / 2);
     if (keyTileBefore == 0) {
       const int topmost = TopmostTile(centre);
-      if (w_.KeyTile() != topmost)
+      if (w_.KeyTile() != (topmost != 0 && w_.IsFixed(topmost) ? 0 : topmost))
         Fail("Return picks up the topmost tile at the cursor", what + " took " + std::to_string(w_.KeyTile()) +
                                                                     " where " + std::to_string(topmost) + " lay on top");
     } else {
@@ -583,9 +631,10 @@ void Referee::CheckFieldKey(Qt::Key key, int keyTileBefore, bool fieldBefore, co
     }
   } else if (key == Qt::Key_D) {
     const int turned = keyTileBefore != 0 ? keyTileBefore : TopmostTile(w_.PlaceTopLeft(w_.CursorPlace()) + QPoint(kTileSize / 2, kTileSize / 2));
-    if (turned != 0 && now.turns[turned - 1] != (before.turns[turned - 1] + 1) % 4)
-      Fail("D turns the tile in hand, or else the topmost at the cursor, a quarter turn", Tile(turned));
-    due = keyTileBefore == 0 && turned != 0 && before.board.FindTile(turned).column != 0;
+    const bool fixed = turned != 0 && w_.IsFixed(turned);
+    if (turned != 0 && now.turns[turned - 1] != (before.turns[turned - 1] + (fixed ? 0 : 1)) % 4)
+      Fail("D turns the tile in hand, or else the topmost at the cursor unless it is fixed, a quarter turn", Tile(turned));
+    due = keyTileBefore == 0 && turned != 0 && !fixed && before.board.FindTile(turned).column != 0;
   }
   const bool solved = FullAndClean(ScreenBoard(w_));
   if (shown != (due && solved ? 1 : 0))
@@ -633,6 +682,8 @@ std::size_t Session::historyPosition() const { return window().History() ? windo
 bool Session::Inside(QPoint p) { return p.x() >= 0 && p.y() >= 0 && p.x() < kClientWidth && p.y() < kClientHeight; }
 
 const QAction* Session::CommandOf(const Action& a) const {
+  if (a.kind == Action::Menu && a.command == Command::Raetsel)
+    return window_->raetsel()->levelAction(static_cast<RaetselLevel>(a.level));
   if (a.kind == Action::Menu) {
     const QAction* const commands[] = {window_->newGameAction(), window_->undoAction(),     window_->redoAction(),
                                        window_->hintAction(),    window_->solutionAction(), window_->solvabilityAction()};
@@ -725,8 +776,10 @@ bool Session::Apply(const Action& a) {
     case Action::Shortcut: QTest::keyClick(win, a.key, a.modifiers); break;
     case Action::Menu: {
       QAction* const commands[] = {window_->newGameAction(), window_->undoAction(),     window_->redoAction(),
-                                   window_->hintAction(),    window_->solutionAction(), window_->solvabilityAction()};
+                                   window_->hintAction(),    window_->solutionAction(), window_->solvabilityAction(),
+                                   window_->raetsel()->levelAction(static_cast<RaetselLevel>(a.level))};
       QAction* command = commands[static_cast<int>(a.command)];
+      if (a.command == Command::Raetsel) window_->raetsel()->NextNumber = [n = a.number] { return n; };
       // Chosen from the menu, an entry that cannot act is greyed out and cannot be chosen.
       if (command->isEnabled()) command->trigger();
       break;
@@ -747,6 +800,13 @@ bool Session::Apply(const Action& a) {
     referee_->CheckHistoryMove(undo, commandBefore, shown);
   } else if (help) {
     referee_->CheckHelp(a.kind == Action::Menu && a.command == Command::Solution, commandBefore, shown);
+  } else if (a.kind == Action::Menu && a.command == Command::Raetsel) {
+    if (seenBefore.selected != 0) {
+      referee_->CheckMenuNewGame(seenBefore);
+    } else {
+      referee_->CheckRaetselStart();
+      if (window().RaetselPlayed().number != a.number) referee_->Fail("the menu starts a Rätsel", Describe(a));
+    }
   } else if (a.kind == Action::Menu && a.command == Command::Solvability) {
     if (!(referee_->Look() == seenBefore)) referee_->Fail("showing the count changes nothing", "");
   } else if (a.kind == Action::Shortcut || a.kind == Action::Menu) {
