@@ -43,7 +43,13 @@ void TImage::SetFixed(bool fixed) {
 }
 
 void Tmemory::SetFixedTiles(std::uint32_t fixed, const RaetselCode& code) {
+  // A refusal said at the cursor is stale once the tiles it named are no longer fixed.
+  const bool stale = !cursorNote_.isEmpty() && fixed != fixed_;
   fixed_ = fixed;
+  if (stale) {
+    cursorNote_.clear();
+    NameCursorPlace();
+  }
   raetsel_ = code;
   for (int n = 1; n <= kTileCount; ++n) I[n]->SetFixed(IsFixed(n));
 }

@@ -188,9 +188,14 @@ class RaetselPlayTest : public QObject {
     QCOMPARE(g->Turns(f.tile), f.turns);
     QCOMPARE(g->History()->Position(), at);
     QVERIFY(g->CaptureState().SamePlay(start));
-    // The note goes with the next move of the cursor.
+    // The note goes with the next move of the cursor, and with the Rätsel.
     Key(g, Qt::Key_Left);
     QVERIFY(!g->P8->accessibleName().contains(QStringLiteral("fest")));
+    Key(g, Qt::Key_Right);
+    Key(g, Qt::Key_Return);
+    QVERIFY(g->P8->accessibleName().contains(QStringLiteral("fest")));
+    Key(g, Qt::Key_N, Qt::ControlModifier);
+    QVERIFY2(!g->P8->accessibleName().contains(QStringLiteral("fest")), qPrintable(g->P8->accessibleName()));
   }
 
   void aFixedTileIsNamedFixedAndMarkedOverItsPicture() {
