@@ -230,7 +230,7 @@ class Tmemory : public QWidget {
   // quietly), with its fixed tiles turned in their cells. A fixed tile refuses to be picked up or
   // turned until a new game ends the Rätsel.
   void StartRaetsel(const tessaro::Raetsel& raetsel);
-  bool IsFixed(int tile) const { return ((fixed_ >> (tile - 1)) & 1) != 0; }
+  bool IsFixed(int tile) const { return tile >= 1 && tile <= tessaro::kTileCount && ((fixed_ >> (tile - 1)) & 1) != 0; }
   std::uint32_t FixedTiles() const { return fixed_; }  // bit n - 1 for tile n
   // The Rätsel being played; number 0 outside one.
   const tessaro::RaetselCode& RaetselPlayed() const { return raetsel_; }

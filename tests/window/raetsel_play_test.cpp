@@ -207,14 +207,17 @@ class RaetselPlayTest : public QObject {
       QCOMPARE(g->I[f.tile]->accessibleDescription(), g->I[f.tile]->accessibleName());
       // The picture, which sampling reads, is the turned tile alone; the view draws the mark.
       QVERIFY(g->I[f.tile]->picture() == Turned(f.tile, f.turns));
+      // Drawn in the tile's own coordinates: at any device scale the mark covers the same part.
       const QImage shown = g->I[f.tile]->grab().toImage();
-      QCOMPARE(shown.pixelColor(38, 38), QColor(0x20, 0x20, 0x20));  // the rivet's dark centre
-      QCOMPARE(shown.pixelColor(38, 30), QColor(Qt::white));         // and its ring
-      QCOMPARE(shown.pixelColor(10, 38).rgb() & 0xFFFFFF,
-               static_cast<QRgb>(QColor(RedOf(g->I[f.tile]->picture().Pixel(10, 38)), GreenOf(g->I[f.tile]->picture().Pixel(10, 38)),
-                                        BlueOf(g->I[f.tile]->picture().Pixel(10, 38)))
-                                     .rgb() &
-                                 0xFFFFFF));
+      const qreal scale = shown.devicePixelRatio();
+      const auto at = [&](qreal x, qreal y) { return shown.pixelColor(int(x * scale), int(y * scale)); };
+      QCOMPARE(at(38, 38), QColor(0x20, 0x20, 0x20));  // the rivet's dark centre
+      QCOMPARE(at(38, 31), QColor(Qt::white));         // and its ring
+      // Small: a little beyond the ring, and near the sides, the picture shows as it is.
+      for (const QPoint p : {QPoint(38, 27), QPoint(49, 38), QPoint(10, 38), QPoint(38, 66)}) {
+        const EdgeColor c = g->I[f.tile]->picture().Pixel(p.x(), p.y());
+        QCOMPARE(at(p.x(), p.y()), QColor(RedOf(c), GreenOf(c), BlueOf(c)));
+      }
     }
     for (int n = 1; n <= kTileCount; ++n)
       if (!g->IsFixed(n)) QVERIFY(!g->I[n]->accessibleName().contains(QStringLiteral("fest")));
