@@ -439,7 +439,8 @@ void Tmemory::PointerEvent(QMouseEvent* event) {
   } else {
     QWidget* hit = TopmostAt(p);
     target = dynamic_cast<TImage*>(hit);
-    const Qt::CursorShape shape = target ? Qt::PointingHandCursor : Qt::ArrowCursor;
+    // A hand over what can be taken: not over a Rätsel's fixed tile.
+    const Qt::CursorShape shape = target && !IsFixed(target->Number()) ? Qt::PointingHandCursor : Qt::ArrowCursor;
     if (P8->cursor().shape() != shape) P8->setCursor(shape);
     if (press && button == Qt::LeftButton) captured_ = hit ? hit : P8;
   }

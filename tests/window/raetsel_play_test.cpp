@@ -171,6 +171,12 @@ class RaetselPlayTest : public QObject {
       QCOMPARE(g->L1->text(), QStringLiteral("unberührt"));
       QCOMPARE(g->Selected, 0);
     }
+    // The pointer shows no hand over a fixed tile, as over the background.
+    const FixedTile any = FixedOf(r).front();
+    g.move(TilePos(*g, any.tile) + QPoint(38, 38));
+    QCOMPARE(g->P8->cursor().shape(), Qt::ArrowCursor);
+    g.move(TrayPlace(24) + QPoint(38, 38));
+    QCOMPARE(g->P8->cursor().shape(), Qt::PointingHandCursor);
     // By keys: Return and Space pick nothing up, D turns nothing, and the cursor says why.
     Key(g, Qt::Key_F6);
     const FixedTile f = FixedOf(r).front();
