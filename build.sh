@@ -72,7 +72,9 @@ case "${1:-}" in
     repeat=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
     build/bench/bench/model_bench "${repeat[@]}"
     build/bench/bench/solver_bench "${repeat[@]}"
+    build/bench/bench/raetsel_bench
     build/bench/bench/window_bench "${repeat[@]}"
+    build/bench/bench/raetsel_window_bench
     build/bench/bench/startup_bench
     # Start-up again with real windows, on a private X server.
     QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" build/bench/bench/startup_bench

@@ -76,10 +76,13 @@ int MostConstrainedCell(const Solver& solver, const BoardState& board) {
   return best;
 }
 
-// The most recent tile whose removal alone makes the board completable, else the most recent.
-HintMove TakeBackHint(const Solver& solver, const BoardState& board, std::span<const int> placedOldestFirst) {
+// The most recent tile whose removal alone makes the board completable, else the most recent;
+// fixed tiles are passed over.
+HintMove TakeBackHint(const Solver& solver, const BoardState& board, std::span<const int> placedOldestFirst,
+                      std::uint32_t fixedTiles) {
   HintMove latest;
   for (auto it = placedOldestFirst.rbegin(); it != placedOldestFirst.rend(); ++it) {
+    if (((fixedTiles >> (*it - 1)) & 1) != 0) continue;
     const Cell cell = board.FindTile(*it);
     assert(cell != Cell{} && "every tile in the placement order lies on the board");
     if (cell == Cell{}) continue;
@@ -94,7 +97,8 @@ HintMove TakeBackHint(const Solver& solver, const BoardState& board, std::span<c
 
 }  // namespace
 
-HintMove NextHint(const Solver& solver, const BoardState& board, std::span<const int> placedOldestFirst) {
+HintMove NextHint(const Solver& solver, const BoardState& board, std::span<const int> placedOldestFirst,
+                  std::uint32_t fixedTiles) {
   // A mismatch stays until one of its tiles is taken back.
   if (board.CountErrors() == 0) {
     if (board.IsFull()) return {};
@@ -104,17 +108,18 @@ HintMove NextHint(const Solver& solver, const BoardState& board, std::span<const
       return {HintMove::Kind::Place, p.tile, {ColumnOf(cell), RowOf(cell)}, p.turns};
     }
   }
-  return TakeBackHint(solver, board, placedOldestFirst);
+  return TakeBackHint(solver, board, placedOldestFirst, fixedTiles);
 }
 
-SolutionPlan PlanSolution(const Solver& solver, const BoardState& board, std::span<const int> placedOldestFirst) {
+SolutionPlan PlanSolution(const Solver& solver, const BoardState& board, std::span<const int> placedOldestFirst,
+                          std::uint32_t fixedTiles) {
   SolutionPlan plan;
   BoardState work = board;
   std::vector<int> placed(placedOldestFirst.begin(), placedOldestFirst.end());
   // The rule needs no more moves than this; the bound only keeps a broken board from looping.
   const std::size_t moves = kCells + placed.size();
   for (std::size_t i = 0; i < moves; ++i) {
-    const HintMove move = NextHint(solver, work, placed);
+    const HintMove move = NextHint(solver, work, placed, fixedTiles);
     if (move.kind == HintMove::Kind::None) break;
     if (move.kind == HintMove::Kind::TakeBack) {
       assert(std::all_of(plan.fill.begin(), plan.fill.end(), [](Placement p) { return p.tile == 0; }) &&

@@ -10,10 +10,13 @@
 // puts into that cell, in the fewest quarter turns such a completion shows it in. If the board
 // cannot be completed (a dead end, or a mismatch on the board), the hint takes back the
 // most recently placed tile whose removal alone makes the board completable again, or the most
-// recently placed tile if no single removal does. Each take-back leaves one tile fewer and each
+// recently placed tile if no single removal does. A tile fixed by a Rätsel is never taken back:
+// the Rätsel's fixed tiles alone can be completed, so a board that cannot always holds a tile
+// that can be taken. Each take-back leaves one tile fewer and each
 // placement keeps the board completable, so following the hints ends in a solved square within
 // 16 moves plus the number of tiles on the board.
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -33,8 +36,10 @@ struct HintMove {
 };
 
 // The next hint for the board by the rule above. placedOldestFirst names every tile on the board
-// exactly once, in the order they were placed.
-HintMove NextHint(const Solver& solver, const BoardState& board, std::span<const int> placedOldestFirst);
+// exactly once, in the order they were placed; fixedTiles has bit n - 1 set for each tile n that
+// a Rätsel fixes.
+HintMove NextHint(const Solver& solver, const BoardState& board, std::span<const int> placedOldestFirst,
+                  std::uint32_t fixedTiles = 0);
 
 // Where following every hint leads.
 struct SolutionPlan {
@@ -44,7 +49,8 @@ struct SolutionPlan {
 
 // The take-backs NextHint names one after another until the board can be completed, then the
 // placements it names until the square is solved. Arguments as for NextHint.
-SolutionPlan PlanSolution(const Solver& solver, const BoardState& board, std::span<const int> placedOldestFirst);
+SolutionPlan PlanSolution(const Solver& solver, const BoardState& board, std::span<const int> placedOldestFirst,
+                          std::uint32_t fixedTiles = 0);
 
 // What the game says it did: "Tipp: Stein 7 nach Zeile 2, Spalte 3" for a placement,
 // "Sackgasse: Stein 12 zurückgelegt" for a take-back, nothing for None.

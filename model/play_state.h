@@ -7,6 +7,7 @@
 
 #include "board.h"
 #include "edge_color.h"
+#include "raetsel_code.h"
 
 namespace tessaro {
 
@@ -26,10 +27,13 @@ struct PlayState {
   std::array<EdgeColor, 4> bars{};            // left, right, top and bottom, as ResetBoard takes them
   BoardState board;
   Stacking stacking{};  // shown, but no move of its own: picking a tile up and putting it back is no step
+  std::uint32_t fixed = 0;  // bit n - 1 for each tile n that the Rätsel being played fixes in its cell
+  RaetselCode raetsel{};    // the Rätsel being played; number 0 outside one
 
   // Equal in everything a move can change; the stacking is not compared.
   bool SamePlay(const PlayState& other) const {
-    return tiles == other.tiles && bars == other.bars && board == other.board;
+    return tiles == other.tiles && bars == other.bars && board == other.board && fixed == other.fixed &&
+           raetsel == other.raetsel;
   }
 };
 

@@ -1,4 +1,4 @@
-// tessaro-solve: counts and shows the solutions of a frame, or checks a placement.
+// tessaro-solve: counts and shows the solutions of a frame, checks a placement, or shows a Rätsel.
 //
 // A placement is 16 cells separated by blanks or line breaks, rows top to bottom and each row
 // left to right; a cell is tile/turns (tile 1..24, turns 0..3 clockwise quarter turns from the
@@ -16,6 +16,7 @@
 
 #include "board.h"
 #include "picture.h"
+#include "raetsel.h"
 #include "solver.h"
 #include "tileset.h"
 
@@ -24,6 +25,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tessaro-solve --frame rot|gelb|mehrfarbig [--all | --check PLACEMENT]\n"
+    "       tessaro-solve --raetsel CODE [--loesung]\n"
     "\n"
     "  --frame F      rot: all red; gelb: all yellow; mehrfarbig: left and top red,\n"
     "                 right and bottom yellow\n"
@@ -32,6 +34,10 @@ constexpr const char* kUsage =
     "  --check P      the mismatch count of placement P as the game counts it and, if cells\n"
     "                 are empty, whether and in how many ways it can still be completed\n"
     "                 without moving a placed tile\n"
+    "  --raetsel C    the placement of the Rätsel with code C, such as rot-schwer-4711\n"
+    "                 (frame rot, gelb or mehrfarbig; level leicht, mittel or schwer;\n"
+    "                 number 1 to 999999): its fixed tiles, - for the free cells\n"
+    "  --loesung      with --raetsel: its one solution on a second line\n"
     "  --help         this text\n"
     "\n"
     "A placement is 16 cells, rows top to bottom and each row left to right, separated by\n"
@@ -44,11 +50,18 @@ struct Options {
   std::string frameName;
   bool all = false;
   std::optional<std::string> check;
+  std::optional<std::string> raetsel;
+  bool solution = false;
   bool help = false;
 };
 
 // A wrong command line: the message says what is wrong.
 struct UsageError {
+  std::string message;
+};
+
+// A Rätsel code that names none: the message, one line, says why.
+struct BadCode {
   std::string message;
 };
 
@@ -81,6 +94,12 @@ Options ParseArguments(int argc, char** argv) {
     } else if (arg == "--check") {
       if (options.check) throw UsageError{"--check is given twice"};
       options.check = std::string(value());
+    } else if (arg == "--raetsel") {
+      if (options.raetsel) throw UsageError{"--raetsel is given twice"};
+      options.raetsel = std::string(value());
+    } else if (arg == "--loesung") {
+      if (options.solution) throw UsageError{"--loesung is given twice"};
+      options.solution = true;
     } else if (arg.starts_with("-")) {
       throw UsageError{"unknown option '" + std::string(arg) + "'"};
     } else {
@@ -88,6 +107,13 @@ Options ParseArguments(int argc, char** argv) {
     }
   }
   if (options.help) return options;
+  if (options.raetsel) {
+    // The code names the frame.
+    if (options.frame || options.all || options.check)
+      throw UsageError{"--raetsel cannot be combined with --frame, --all or --check"};
+    return options;
+  }
+  if (options.solution) throw UsageError{"--loesung needs --raetsel"};
   if (!options.frame) throw UsageError{"--frame is missing"};
   if (options.all && options.check) throw UsageError{"--all and --check cannot be combined"};
   return options;
@@ -143,6 +169,10 @@ void AppendLine(const Layout& layout, std::string& out) {
   for (int i = 0; i < kColumns * kRows; ++i) {
     const Placement p = layout[kReadingOrder[i]];
     if (i > 0) out += i % kColumns == 0 ? "  " : " ";
+    if (p.tile == 0) {
+      out += '-';
+      continue;
+    }
     if (p.tile >= 10) out += static_cast<char>('0' + p.tile / 10);
     out += static_cast<char>('0' + p.tile % 10);
     out += '/';
@@ -236,6 +266,27 @@ int CheckPlacement(const Options& options) {
   return 0;
 }
 
+int ShowRaetsel(const Options& options) {
+  const CodeReading read = ReadRaetselCode(*options.raetsel);
+  if (!read.code) {
+    const std::string code = "'" + *options.raetsel + "' is no Rätsel code: ";
+    switch (read.error) {
+      case CodeError::Frame: throw BadCode{code + "the frame must be rot, gelb or mehrfarbig"};
+      case CodeError::Level: throw BadCode{code + "the level must be leicht, mittel or schwer"};
+      case CodeError::Number: throw BadCode{code + "the number must be 1 to 999999, written without leading zeros"};
+      case CodeError::Shape:
+      case CodeError::None: break;
+    }
+    throw BadCode{code + "write frame-level-number, such as rot-schwer-4711"};
+  }
+  const Raetsel made = MakeRaetsel(Solver(), *read.code);
+  std::string out;
+  AppendLine(made.fixed, out);
+  if (options.solution) AppendLine(made.solution, out);
+  std::cout << out;
+  return 0;
+}
+
 int Run(int argc, char** argv) {
   try {
     const Options options = ParseArguments(argc, argv);
@@ -243,9 +294,13 @@ int Run(int argc, char** argv) {
       std::cout << kUsage;
       return 0;
     }
+    if (options.raetsel) return ShowRaetsel(options);
     if (options.check) return CheckPlacement(options);
     if (options.all) return StreamSolutions(options);
     return ShowSolutions(options);
+  } catch (const BadCode& error) {
+    std::cerr << "tessaro-solve: " << error.message << '\n';
+    return 2;
   } catch (const UsageError& error) {
     std::cerr << "tessaro-solve: " << error.message << "\n(tessaro-solve --help shows how to call it)\n";
     return 2;

@@ -12,6 +12,7 @@
 
 #include "help_texts.h"
 #include "hint.h"
+#include "raetsel_play.h"
 #include "solvability_label.h"
 #include "solver.h"
 #include "utessaro.h"
@@ -45,6 +46,7 @@ TGameWindow::TGameWindow() : QMainWindow(nullptr, kGameWindowFlags) {
   QMenuBar* bar = menuBar();
   gameMenu_ = bar->addMenu(QStringLiteral("&Spiel"));
   newGame_ = Command(gameMenu_, QStringLiteral("&Neues Spiel"), {QKeySequence(Qt::CTRL | Qt::Key_N)}, &TGameWindow::NewGame);
+  raetsel_ = new TRaetselPlay(this, gameMenu_);
   gameMenu_->addSeparator();
   undo_ = Command(gameMenu_, QString::fromUtf8("&Rückgängig"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &TGameWindow::Undo);
   redo_ = Command(gameMenu_, QStringLiteral("&Wiederholen"),
@@ -167,7 +169,7 @@ const tessaro::Solver& TGameWindow::solver() {
 }
 
 void TGameWindow::Hint() {
-  const tessaro::HintMove move = tessaro::NextHint(solver(), form_->board, form_->History()->PlacementOrder());
+  const tessaro::HintMove move = tessaro::NextHint(solver(), form_->board, form_->History()->PlacementOrder(), form_->FixedTiles());
   if (move.kind == tessaro::HintMove::Kind::None) return;
   hintText_->setText(QString::fromStdString(tessaro::HintLabel(move)));
   ownStep_ = true;
@@ -176,7 +178,7 @@ void TGameWindow::Hint() {
 }
 
 void TGameWindow::ShowSolution() {
-  const tessaro::SolutionPlan plan = tessaro::PlanSolution(solver(), form_->board, form_->History()->PlacementOrder());
+  const tessaro::SolutionPlan plan = tessaro::PlanSolution(solver(), form_->board, form_->History()->PlacementOrder(), form_->FixedTiles());
   hintText_->setText(QString::fromStdString(tessaro::SolutionLabel(plan)));
   ownStep_ = true;
   form_->ShowSolution(plan);
@@ -202,4 +204,5 @@ void TGameWindow::FollowHistory() {
   solution_->setEnabled(!solved);
   if (!ownStep_ && !hintText_->text().isEmpty()) hintText_->clear();
   solvabilityText_->Follow(form_->board);
+  raetsel_->Follow();
 }

@@ -10,6 +10,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class TRaetselPlay;
 class TSolvability;
 class Tmemory;
 
@@ -39,6 +40,7 @@ class TGameWindow : public QMainWindow {
   // What the last hint or solution did, until the next step; empty otherwise.
   QLabel* hintText() const { return hintText_; }
   TSolvability* solvability() const { return solvabilityText_; }
+  TRaetselPlay* raetsel() const { return raetsel_; }
   // The solver the hints and the count use, reading the tiles off the game's own sheet.
   const tessaro::Solver& solver();
 
@@ -73,6 +75,7 @@ class TGameWindow : public QMainWindow {
   QAction* about_;
   QLabel* hintText_;
   TSolvability* solvabilityText_;
+  TRaetselPlay* raetsel_;  // "Neues Rätsel" and "Rätsel eingeben…"
   std::unique_ptr<tessaro::Solver> solver_;  // made at the first hint or count
   bool ownStep_ = false;                      // the step under way is a hint's, whose text stays
 };

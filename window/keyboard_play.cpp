@@ -61,6 +61,7 @@ QString Tmemory::TileDescription(int tile, const TileWhere& where) const {
     case TileWhere::Loose: place = QStringLiteral("lose im Spielfeld"); break;
     case TileWhere::OutsideWindow: place = QStringLiteral("außerhalb des Fensters"); break;
   }
+  if (IsFixed(tile)) place += QStringLiteral("; fest");
   return QStringLiteral("Stein %1: oben %2, rechts %3, unten %4, links %5; %6")
       .arg(tile)
       .arg(side(Edge::Top), side(Edge::Right), side(Edge::Bottom), side(Edge::Left), place);
@@ -75,7 +76,7 @@ void Tmemory::NameTiles() {
     if (I[n]->picture().Width() == 0) continue;
     // A name changes only with the tile's turns and where it lies, so a move renames just its tile.
     const TileWhere where = WhereTileLies(n, cellOf[static_cast<std::size_t>(n)]);
-    const int said = (turns_[n] * 8 + where.kind) * 64 + where.cell.column * 8 + where.cell.row;
+    const int said = ((turns_[n] * 8 + where.kind) * 64 + where.cell.column * 8 + where.cell.row) * 2 + IsFixed(n);
     if (said == namedAs_[n]) continue;
     namedAs_[n] = said;
     // The description says the same, for assistive technologies that read only that.
@@ -88,6 +89,7 @@ void Tmemory::NameTiles() {
 void Tmemory::NameCursorPlace() {
   QString name = QStringLiteral("Spielfeld: ") + PlaceName(cursorPlace_);
   if (keyTile_ != 0) name += QStringLiteral("; in der Hand: Stein %1").arg(keyTile_);
+  if (!cursorNote_.isEmpty()) name += QStringLiteral("; ") + cursorNote_;
   if (P8->accessibleName() != name) P8->setAccessibleName(name);  // announced as a change of name
 }
 
@@ -146,6 +148,7 @@ void Tmemory::LeaveField() {
 void Tmemory::MoveCursor(FieldPlace place) {
   if (place == cursorPlace_) return;
   cursorPlace_ = place;
+  cursorNote_.clear();
   cursor_->Frame(PlaceTopLeft(place));
   if (keyTile_ != 0) Tiles[keyTile_]->move(PlaceTopLeft(place));
   NameCursorPlace();
@@ -157,6 +160,7 @@ void Tmemory::PickUpOrPutDown() {
   if (keyTile_ == 0) {
     const int tile = TopmostTileAt(at + QPoint(kTileSize / 2, kTileSize / 2));
     if (tile == 0) return;
+    if (IsFixed(tile)) return RefuseFixed(tile, "aufnehmen");
     pickedUpFrom_ = CaptureState();
     keyTile_ = tile;
     board.ReleaseTile(tile);
@@ -195,5 +199,6 @@ void Tmemory::TurnByKey() {
     return;
   }
   const int tile = TopmostTileAt(PlaceTopLeft(cursorPlace_) + QPoint(kTileSize / 2, kTileSize / 2));
+  if (tile != 0 && IsFixed(tile)) return RefuseFixed(tile, "drehen");
   if (tile != 0) I1D(Tiles[tile], Qt::RightButton, Qt::NoModifier, kTileSize / 2, kTileSize / 2);  // as a right press
 }

@@ -101,6 +101,7 @@ void TImage::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   painter.drawImage(QPoint(0, 0), view_);
+  if (fixed_) PaintFixedMark(painter, size());
 }
 
 TSheetImage::TSheetImage(QWidget* parent, const char* name, QRect geometry, TileSheet sheet)
@@ -317,6 +318,7 @@ void Tmemory::FormActivate(QObject*) {
     }
   Selected = 0;
   keyTile_ = 0;  // a new game ends a move by keys too
+  SetFixedTiles(0, {});  // and ends a Rätsel
   NameCursorPlace();
   turns_.fill(0);
   // The empty board counts no mismatch; a stale count would describe the last game.
@@ -437,7 +439,8 @@ void Tmemory::PointerEvent(QMouseEvent* event) {
   } else {
     QWidget* hit = TopmostAt(p);
     target = dynamic_cast<TImage*>(hit);
-    const Qt::CursorShape shape = target ? Qt::PointingHandCursor : Qt::ArrowCursor;
+    // A hand over what can be taken: not over a Rätsel's fixed tile.
+    const Qt::CursorShape shape = target && !IsFixed(target->Number()) ? Qt::PointingHandCursor : Qt::ArrowCursor;
     if (P8->cursor().shape() != shape) P8->setCursor(shape);
     if (press && button == Qt::LeftButton) captured_ = hit ? hit : P8;
   }
@@ -506,6 +509,7 @@ void Tmemory::I1D(TImage* sender, Qt::MouseButton button, Qt::KeyboardModifiers,
   if (button != Qt::LeftButton && button != Qt::RightButton) return;  // the middle button does nothing
   int n = 1;
   while (Tiles[n] != sender) ++n;
+  if (IsFixed(n)) return;  // a Rätsel's fixed tile is neither picked up nor turned
   const bool endsDrag = Selected != 0;  // only the tile in hand can be pressed then
   Selected = n;
 
@@ -580,6 +584,8 @@ PlayState Tmemory::CaptureState() const {
   state.bars = {P1->Color(), P2->Color(), P3->Color(), P4->Color()};
   state.board = board;
   state.stacking = CurrentStacking();
+  state.fixed = fixed_;
+  state.raetsel = raetsel_;
   return state;
 }
 
@@ -616,6 +622,7 @@ void Tmemory::ApplyState(const PlayState& state) {
   }
   Restack(state.stacking);
   board = state.board;
+  SetFixedTiles(state.fixed, state.raetsel);
   Selected = 0;
   NameTiles();
 }

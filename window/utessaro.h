@@ -17,6 +17,7 @@
 
 #include "board.h"
 #include "field_grid.h"
+#include "raetsel_code.h"
 #include "history.h"
 #include "picture.h"
 #include "play_state.h"
@@ -24,10 +25,12 @@
 
 class QKeyEvent;
 class QMouseEvent;
+class QPainter;
 class TCursor;
 
 namespace tessaro {
 struct HintMove;
+struct Raetsel;
 struct SolutionPlan;
 }  // namespace tessaro
 
@@ -62,6 +65,9 @@ class TImage : public QWidget {
   // Copies the sheet's rectangle at (left, top) onto the whole picture; a missing picture
   // is first created white at the image's size.
   void CopyRect(const tessaro::TileSheet& source, int left, int top);
+  // A Rätsel's fixed tile carries a mark over its picture, which the picture never holds.
+  void SetFixed(bool fixed);
+  bool Fixed() const { return fixed_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -70,7 +76,11 @@ class TImage : public QWidget {
   tessaro::Picture picture_;
   QImage view_;  // the picture's pixels as Qt sees them, rebuilt when the buffer moves
   int number_;
+  bool fixed_ = false;
 };
+
+// Draws the mark of a fixed tile over a tile of the given size (raetsel_play.cpp).
+void PaintFixedMark(QPainter& painter, QSize tile);
 
 // The hidden image that carries the tile sheet.
 class TSheetImage : public TImage {
@@ -215,6 +225,16 @@ class Tmemory : public QWidget {
   // What a screen reader says of a tile: which it is, its sides as it is turned now, where it lies.
   QString TileDescription(int tile, const TileWhere& where) const;
 
+  // --- Rätsel (raetsel_play.h) ---
+  // Starts a Rätsel as one step, as a new game in its frame does (the frame choice checked
+  // quietly), with its fixed tiles turned in their cells. A fixed tile refuses to be picked up or
+  // turned until a new game ends the Rätsel.
+  void StartRaetsel(const tessaro::Raetsel& raetsel);
+  bool IsFixed(int tile) const { return tile >= 1 && tile <= tessaro::kTileCount && ((fixed_ >> (tile - 1)) & 1) != 0; }
+  std::uint32_t FixedTiles() const { return fixed_; }  // bit n - 1 for tile n
+  // The Rätsel being played; number 0 outside one.
+  const tessaro::RaetselCode& RaetselPlayed() const { return raetsel_; }
+
  protected:
   void showEvent(QShowEvent* event) override;
   bool event(QEvent* event) override;
@@ -253,6 +273,9 @@ class Tmemory : public QWidget {
   // Takes a tile off the board to its tray place; returns the cell it left.
   tessaro::Cell PutInTray(int tile);
   TRadio* ChoiceFor(const std::array<tessaro::EdgeColor, 4>& bars) const;
+  void SetFixedTiles(std::uint32_t fixed, const tessaro::RaetselCode& code);
+  // Says at the cursor that the fixed tile there cannot be picked up or turned (what).
+  void RefuseFixed(int tile, const char* what);
 
   // What a left press hit holds the pointer until the left release: a tile image, which
   // then gets every event, or another component (the client panel for empty space), which
@@ -273,6 +296,9 @@ class Tmemory : public QWidget {
   int keyTile_ = 0;                  // the tile in hand by keys, 0 = none
   tessaro::PlayState pickedUpFrom_;  // the state of play before it was picked up
   std::array<int, tessaro::kTileCount + 1> namedAs_;  // turns and place each name was given for, -1 for none yet
+  std::uint32_t fixed_ = 0;           // the Rätsel's fixed tiles, bit n - 1 for tile n
+  tessaro::RaetselCode raetsel_{};    // the Rätsel being played, number 0 for none
+  QString cursorNote_;                // said with the cursor's place until the cursor moves
 };
 
 // The tile sheet the program carries.

@@ -599,6 +599,50 @@ def hints(game, start):
             label_as_at_start(start)])
 
 
+def raetsel(game, start, solve):
+    fresh_game(game, "for a Rätsel")
+    with Step("\"Neues Rätsel\" ▸ \"Schwer\" by keys: the code in the title, its fixed tiles marked"):
+        game.key("alt+s")
+        game.key("s")  # "Neues Rät&sel"
+        game.key("s")  # "&Schwer"
+        prefix = CAPTION + " – Rätsel "
+        title = wait_for(lambda: [t for t in [game.d.run("xdotool", "getwindowname", game.window).rstrip("\n")]
+                                  if t.startswith(prefix)], 5, lambda: "the title names no Rätsel")[0]
+        code = title[len(prefix):]
+        if not re.fullmatch(r"rot-schwer-[1-9][0-9]{0,5}", code):
+            raise CheckFailed(f"the title names {code!r}, not a Rätsel of the red frame")
+        lines = game.d.run(solve, "--raetsel", code, "--loesung").splitlines()
+        fixed = [None if c == "-" else tuple(int(v) for v in c.split("/")) for c in lines[0].split()]
+        checks = []
+        for i, placed in enumerate(fixed):
+            x, y = cell(i % 4 + 1, i // 4 + 1)
+            if placed is None:
+                checks.append(fill((x + 1, y + 1, TILE - 2, TILE - 2), WHITE))
+                continue
+            tile, turns = placed
+            # The tile as drawn around the mark, and the mark's dark centre where the diagonals cross.
+            checks += [tile_at(tile, turns, (x, y), (x + 1, y + 1, TILE - 2, 24)), fill((x + 36, y + 36, 4, 4), "202020"),
+                       fill((*tray(tile), TILE, TILE), WHITE)]
+        game.expect(f"the Rätsel {code}", checks + frame_checks(FRAMES["roter Rahmen"][1]))
+        free = fixed.count(None)
+
+    with Step(f"hint by hint the Rätsel ends in one congratulation"):
+        for _ in range(free - 1):
+            game.key("h")
+        time.sleep(0.3)
+        if game.visible(TITLE):
+            raise CheckFailed("the congratulation showed before the last hint")
+        game.key("h")
+        game.congratulated_once("after the last hint")
+        solution = [tuple(int(v) for v in c.split("/")) for c in lines[1].split()]
+        game.expect("the solution", [tile_at(t, k, cell(i % 4 + 1, i // 4 + 1),
+                                             (cell(i % 4 + 1, i // 4 + 1)[0] + 1, cell(i % 4 + 1, i // 4 + 1)[1] + 1, TILE - 2, 24))
+                                     for i, (t, k) in enumerate(solution)])
+    fresh_game(game, "after the Rätsel")
+    with Step("after the Rätsel the title is the game's again"):
+        wait_for(lambda: game.visible(CAPTION), 5, lambda: "the title still names the Rätsel")
+
+
 # The keyboard cursor's places: ("tray" or "square", column, row); the arrows as the game moves it.
 def cursor_step(at, key):
     part, column, row = at
@@ -667,6 +711,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--program", required=True, help="the game's binary")
     parser.add_argument("--checker", required=True, help="the screen_check binary")
+    parser.add_argument("--solve", required=True, help="the tessaro-solve binary, which names a Rätsel's tiles")
     parser.add_argument("--shots", required=True, help="folder for the screenshots of a failed run")
     args = parser.parse_args()
 
@@ -694,6 +739,7 @@ def main():
         pointer_capture_and_odd_presses(game)
         menu_and_undo(game, start)
         hints(game, start)
+        raetsel(game, start, args.solve)
         keyboard_play(game, start)
         worked_solution(game, start)
         game.alive()

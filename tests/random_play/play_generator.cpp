@@ -127,7 +127,15 @@ std::vector<Action> Generator::HistoryCommand(const Session& s) {
   if (u < 76) return {{Action::Shortcut, Qt::NoButton, {}, Qt::Key_Z, Qt::ControlModifier}};
   if (u < 86) return {{Action::Shortcut, Qt::NoButton, {}, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}};
   if (u < 94) return {{Action::Shortcut, Qt::NoButton, {}, Qt::Key_Y, Qt::ControlModifier}};
-  return {{Action::Shortcut, Qt::NoButton, {}, Qt::Key_N, Qt::ControlModifier}};
+  if (u < 97) return {{Action::Shortcut, Qt::NoButton, {}, Qt::Key_N, Qt::ControlModifier}};
+  // "Neues Rätsel", of a level and a number drawn here so that a seed plays the same Rätsel again;
+  // the buttons are let go first, since the menu is out of reach while one is held.
+  std::vector<Action> out = LetGo(s);
+  Action raetsel{Action::Menu, Qt::NoButton, {}, Qt::Key_unknown, {}, Command::Raetsel};
+  raetsel.level = static_cast<int>(Below(3));
+  raetsel.number = static_cast<int>(Below(999999)) + 1;
+  out.push_back(raetsel);
+  return out;
 }
 
 std::vector<Action> Generator::WalkTheHistory(const Session& s) {

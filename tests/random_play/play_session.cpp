@@ -14,6 +14,8 @@
 #include "drop_geometry.h"
 #include "field_cursor.h"
 #include "live_count.h"
+#include "raetsel.h"
+#include "raetsel_play.h"
 #include "solvability_label.h"
 #include "tileset.h"
 
@@ -80,6 +82,7 @@ std::string CommandName(Command c) {
     case Command::Hint: return "hintAction";
     case Command::Solution: return "solutionAction";
     case Command::Solvability: return "solvabilityAction";
+    case Command::Raetsel: return "raetsel";
   }
   return {};
 }
@@ -179,7 +182,7 @@ QString ColourWord(EdgeColor c) {
 
 // What a screen reader must be told of a tile: its number, its sides as drawn now and where it
 // lies, "in der Hand" while the keys hold it.
-QString ExpectedName(int tile, int turns, QPoint at, Cell cell, bool inHand) {
+QString ExpectedName(int tile, int turns, QPoint at, Cell cell, bool inHand, bool fixed) {
   const Picture& p = Drawn()[tile][turns < 0 ? 0 : turns];
   QString where;
   bool onTrayPlace = false;
@@ -195,6 +198,7 @@ QString ExpectedName(int tile, int turns, QPoint at, Cell cell, bool inHand) {
     where = QStringLiteral("lose im Spielfeld");
   else
     where = QString::fromUtf8("außerhalb des Fensters");
+  if (fixed) where += QStringLiteral("; fest");
   return QStringLiteral("Stein %1: oben %2, rechts %3, unten %4, links %5; %6")
       .arg(tile)
       .arg(ColourWord(p.Pixel(37, 5)), ColourWord(p.Pixel(70, 37)), ColourWord(p.Pixel(37, 70)), ColourWord(p.Pixel(5, 37)), where);
@@ -263,7 +267,12 @@ std::string Describe(const Action& a) {
     case Action::Deactivate: return "other.activateWindow();  // another window takes activation";
     case Action::Activate: return "g.top->activateWindow();";
     case Action::Shortcut: return "QTest::keyClick(g.win(), " + KeyName(a.key) + ", " + ModifierText(a.modifiers) + ");";
-    case Action::Menu: return "g.top->" + CommandName(a.command) + "()->trigger();  // chosen in the menu";
+    case Action::Menu:
+      if (a.command == Command::Raetsel)
+        return "g.top->raetsel()->NextNumber = [] { return " + std::to_string(a.number) +
+               "; }; g.top->raetsel()->levelAction(tessaro::RaetselLevel(" + std::to_string(a.level) +
+               "))->trigger();  // chosen in the menu";
+      return "g.top->" + CommandName(a.command) + "()->trigger();  // chosen in the menu";
     case Action::Wait: return "QTRY_VERIFY(g.top->solvability()->text() != QString::fromUtf8(\"…\"));";
   }
   return {};
@@ -293,6 +302,7 @@ class Referee : public QObject {
     BoardState board;
     std::array<EdgeColor, 4> bars{};
     int selected = 0;
+    std::uint32_t fixed = 0;  // a Rätsel's fixed tiles
     friend bool operator==(const Seen&, const Seen&) = default;
   };
   Seen Look() const;
@@ -306,6 +316,10 @@ class Referee : public QObject {
   // keys hold, followed from the keys and the events that put a tile back.
   FieldPlace cursor;
   int keyTile = 0;
+  // A fixed tile refuses Return and D, which the field's name then says until the cursor moves
+  // or the tiles fixed change.
+  QString refusal;
+  std::uint32_t fixedSeen = 0;
   // Whether a menu command can act now, by the referee's own list of steps: undo with a step
   // before, redo with one after, the hint and the solution unless the step shown is solved.
   bool Enabled(const QAction* command) const;
@@ -329,6 +343,11 @@ class Referee : public QObject {
 
   // The rules that hold after every event, with the buttons held as given.
   void CheckStanding(Qt::MouseButtons held);
+  // A Rätsel's fixed tiles never move: each lies, turned, where its code put it when first seen.
+  void CheckFixed();
+  // After a Rätsel was started with nothing in hand: its fixed tiles in cells, the rest unturned
+  // in the tray.
+  void CheckRaetselStart();
   // What every new game leaves: the tray as the sheet draws it, an empty board, nothing in hand.
   void CheckFreshGame(const std::string& when);
   void Fail(const std::string& rule, const std::string& detail) {
@@ -389,10 +408,13 @@ class Referee : public QObject {
     QPoint at;
     Cell cell;
     bool inHand = false;
+    bool fixed = false;
     QString name;
   };
   std::array<NameFor, kTileCount + 1> names_;  // per tile, the name it must have and what it was written for
   std::optional<QString> helpText_;  // the text of a hint or solution whose step is still to be followed
+  // Per Rätsel code seen, where and how turned its fixed tiles lie.
+  std::map<std::string, std::vector<std::pair<int, std::pair<QPoint, int>>>> fixedOf_;
 };
 
 Referee* Referee::current = nullptr;
@@ -473,13 +495,15 @@ void Referee::JudgeDelivery() {
     evaluates = ends;
   } else if (pressLike && d.button == Qt::RightButton) {
     if (w_.Selected != 0) Fail("a right press leaves no tile in hand", what + " left " + Tile(w_.Selected) + " in hand");
-    // With no other button down nothing holds the pointer: the press reaches the topmost tile.
+    // With no other button down nothing holds the pointer: the press reaches the topmost tile,
+    // which turns unless a Rätsel fixes it.
     if (others == Qt::NoButton)
-      evaluates = d.topmostRegistered;
+      evaluates = d.topmostRegistered && !w_.IsFixed(d.topmost);
     else
       eitherWay = true;
   } else if (pressLike && d.button == Qt::LeftButton && others == Qt::NoButton) {
-    if (w_.Selected != d.topmost)
+    const int takes = d.topmost != 0 && w_.IsFixed(d.topmost) ? 0 : d.topmost;  // a fixed tile stays
+    if (w_.Selected != takes)
       Fail("a left press picks up the topmost tile under the pointer",
            what + " over " + (d.topmost ? Tile(d.topmost) : std::string("no tile")) + " put " +
                (w_.Selected ? Tile(w_.Selected) : std::string("no tile")) + " in hand");
@@ -519,8 +543,36 @@ void Referee::CheckFreshGame(const std::string& when) {
   if (w_.Selected != 0) Fail("a new game ends the drag", when + ": " + Tile(w_.Selected) + " still in hand");
 }
 
+void Referee::CheckFixed() {
+  const RaetselCode& code = w_.RaetselPlayed();
+  if (code.number == 0) {
+    if (w_.FixedTiles() != 0) Fail("only a Rätsel fixes tiles", std::to_string(w_.FixedTiles()));
+    return;
+  }
+  if (w_.FixedTiles() == 0) Fail("a Rätsel fixes tiles", FormatRaetselCode(code));
+  auto& seen = fixedOf_[FormatRaetselCode(code)];
+  std::vector<std::pair<int, std::pair<QPoint, int>>> now;
+  for (int n = 1; n <= kTileCount; ++n) {
+    if (!w_.IsFixed(n)) continue;
+    now.push_back({n, {w_.I[n]->pos(), w_.Turns(n)}});
+    const Cell cell = w_.board.FindTile(n);
+    if (cell.column == 0 || w_.I[n]->pos() != CellPlace(w_, cell.column, cell.row))
+      Fail("fixed tiles never move", Tile(n) + " has left its cell, lying at " + Text(w_.I[n]->pos()));
+    if (n == w_.Selected || n == w_.KeyTile()) Fail("fixed tiles never move", Tile(n) + " is in hand");
+  }
+  if (seen.empty()) seen = now;
+  if (seen != now) Fail("fixed tiles never move", FormatRaetselCode(code) + ": a fixed tile lies or is turned otherwise than before");
+}
+
+void Referee::CheckRaetselStart() {
+  for (int n = 1; n <= kTileCount; ++n)
+    if (!w_.IsFixed(n) && (w_.I[n]->pos() != TrayPlace(n) || !(w_.I[n]->picture() == Drawn()[n][0])))
+      Fail("a Rätsel starts with every tile it does not fix unturned in the tray", Tile(n));
+}
+
 void Referee::CheckStanding(Qt::MouseButtons held) {
   if (failure) return;
+  CheckFixed();
   const BoardState& b = w_.board;
 
   std::array<Cell, kTileCount + 1> cellOf{};
@@ -633,6 +685,7 @@ Referee::Seen Referee::Look() const {
   seen.board = w_.board;
   seen.bars = {w_.P1->Color(), w_.P2->Color(), w_.P3->Color(), w_.P4->Color()};
   seen.selected = w_.Selected;
+  seen.fixed = w_.FixedTiles();
   return seen;
 }
 
@@ -723,14 +776,19 @@ void Referee::CheckMenu() {
 }
 
 void Referee::CheckNames(const std::array<Cell, kTileCount + 1>& cellOf) {
+  if (w_.FixedTiles() != fixedSeen) {
+    fixedSeen = w_.FixedTiles();
+    refusal.clear();
+  }
   for (int n = 1; n <= kTileCount; ++n) {
     const Cell cell = cellOf[n];
     const int turns = TurnsOf(w_.I[n]->picture());
     const QPoint at = w_.I[n]->pos();
     // The name is written out only when what it depends on has changed.
     NameFor& known = names_[n];
-    if (!(known.turns == turns && known.at == at && known.cell == cell && known.inHand == (n == keyTile)))
-      known = {turns, at, cell, n == keyTile, ExpectedName(n, turns, at, cell, n == keyTile)};
+    const bool fixed = w_.IsFixed(n);
+    if (!(known.turns == turns && known.at == at && known.cell == cell && known.inHand == (n == keyTile) && known.fixed == fixed))
+      known = {turns, at, cell, n == keyTile, fixed, ExpectedName(n, turns, at, cell, n == keyTile, fixed)};
     const QString& want = known.name;
     if (w_.I[n]->accessibleName() != want || w_.I[n]->accessibleDescription() != want)
       Fail("every tile's name says its sides as drawn and where it lies",
@@ -746,6 +804,7 @@ void Referee::CheckNames(const std::array<Cell, kTileCount + 1>& cellOf) {
   if (w_.FieldHasFocus()) {
     QString want = QStringLiteral("Spielfeld: ") + PlaceText(cursor);
     if (keyTile != 0) want += QStringLiteral("; in der Hand: Stein %1").arg(keyTile);
+    if (!refusal.isEmpty()) want += QStringLiteral("; ") + refusal;
     if (w_.P8->accessibleName() != want)
       Fail("the field names the cursor's place and the tile in hand",
            "\"" + w_.P8->accessibleName().toStdString() + "\", not \"" + want.toStdString() + "\"");
@@ -879,7 +938,9 @@ void Referee::CheckHelp(bool solution, bool acts, const Seen& before, const std:
       // A dead end: the most recently placed tile whose removal alone makes the board
       // completable, or else the most recently placed tile, goes back to its tray place.
       Count("a hint taking a tile back");
-      const std::vector<int> placed = PlacedOldestFirst();
+      // A Rätsel's fixed tiles are never taken back.
+      std::vector<int> placed = PlacedOldestFirst();
+      std::erase_if(placed, [this](int t) { return w_.IsFixed(t); });
       int want = placed.empty() ? 0 : placed.back();
       for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
         BoardState without = before.board;
@@ -946,9 +1007,10 @@ void Referee::CheckFieldKey(Qt::Key key, int keyTileBefore, bool fieldBefore, co
     }
   } else if (key == Qt::Key_D) {
     const int turned = keyTileBefore != 0 ? keyTileBefore : TopmostTile(PlaceCorner(cursor) + QPoint(kTileSize / 2, kTileSize / 2));
-    if (turned != 0 && now.turns[turned - 1] != (before.turns[turned - 1] + 1) % 4)
-      Fail("D turns the tile in hand, or else the topmost at the cursor, a quarter turn", Tile(turned));
-    due = keyTileBefore == 0 && turned != 0 && before.board.FindTile(turned).column != 0;
+    const bool fixed = turned != 0 && w_.IsFixed(turned);
+    if (turned != 0 && now.turns[turned - 1] != (before.turns[turned - 1] + (fixed ? 0 : 1)) % 4)
+      Fail("D turns the tile in hand, or else the topmost at the cursor unless it is fixed, a quarter turn", Tile(turned));
+    due = keyTileBefore == 0 && turned != 0 && !fixed && before.board.FindTile(turned).column != 0;
   }
   const bool solved = FullAndClean(ScreenBoard(w_));
   if (shown != (due && solved ? 1 : 0))
@@ -998,6 +1060,8 @@ std::size_t Session::historyPosition() const { return window().History() ? windo
 bool Session::Inside(QPoint p) { return p.x() >= 0 && p.y() >= 0 && p.x() < kClientWidth && p.y() < kClientHeight; }
 
 const QAction* Session::CommandOf(const Action& a) const {
+  if (a.kind == Action::Menu && a.command == Command::Raetsel)
+    return window_->raetsel()->levelAction(static_cast<RaetselLevel>(a.level));
   if (a.kind == Action::Menu) {
     const QAction* const commands[] = {window_->newGameAction(), window_->undoAction(),     window_->redoAction(),
                                        window_->hintAction(),    window_->solutionAction(), window_->solvabilityAction()};
@@ -1093,8 +1157,10 @@ bool Session::Apply(const Action& a) {
     case Action::Shortcut: QTest::keyClick(win, a.key, a.modifiers); break;
     case Action::Menu: {
       QAction* const commands[] = {window_->newGameAction(), window_->undoAction(),     window_->redoAction(),
-                                   window_->hintAction(),    window_->solutionAction(), window_->solvabilityAction()};
+                                   window_->hintAction(),    window_->solutionAction(), window_->solvabilityAction(),
+                                   window_->raetsel()->levelAction(static_cast<RaetselLevel>(a.level))};
       QAction* command = commands[static_cast<int>(a.command)];
+      if (a.command == Command::Raetsel) window_->raetsel()->NextNumber = [n = a.number] { return n; };
       // Chosen from the menu, an entry that cannot act is greyed out and cannot be chosen.
       if (referee_->Enabled(command)) command->trigger();
       break;
@@ -1107,17 +1173,29 @@ bool Session::Apply(const Action& a) {
   // tile is picked up by Return or Space and held until put down, put back by Escape, by leaving
   // the field, by a mouse press or by a command that acts.
   Referee& r = *referee_;
+  const bool fixedAtCursor = topmostAtCursor != 0 && window().IsFixed(topmostAtCursor);
   if (a.kind == Action::KeyPress && fieldBefore) {
     switch (a.key) {
       case Qt::Key_Left:
       case Qt::Key_Right:
       case Qt::Key_Up:
-      case Qt::Key_Down: r.cursor = Arrowed(r.cursor, a.key); break;
+      case Qt::Key_Down:
+        if (const FieldPlace next = Arrowed(r.cursor, a.key); !(next == r.cursor)) {
+          r.cursor = next;
+          r.refusal.clear();
+        }
+        break;
+      case Qt::Key_D:
+        if (selectedBefore == 0 && keyTileBefore == 0 && fixedAtCursor)
+          r.refusal = QString::fromUtf8("Stein %1 ist fest und lässt sich nicht drehen").arg(topmostAtCursor);
+        break;
       case Qt::Key_Return:
       case Qt::Key_Space:
         if (selectedBefore != 0) break;
+        if (keyTileBefore == 0 && fixedAtCursor)
+          r.refusal = QString::fromUtf8("Stein %1 ist fest und lässt sich nicht aufnehmen").arg(topmostAtCursor);
         if (keyTileBefore == 0)
-          r.keyTile = topmostAtCursor;
+          r.keyTile = topmostAtCursor != 0 && window().IsFixed(topmostAtCursor) ? 0 : topmostAtCursor;  // a fixed tile stays
         else if (!(r.cursor.square && seenBefore.board.TileAt(r.cursor.column, r.cursor.row) != 0))
           r.keyTile = 0;
         break;
@@ -1145,6 +1223,13 @@ bool Session::Apply(const Action& a) {
   } else if (help) {
     referee_->CheckHelp(a.kind == Action::Menu && a.command == Command::Solution, commandActs, commandBefore,
                         keyTileBefore != 0 && commandActs ? referee_->pickedUpStacking : stackingBefore, shown);
+  } else if (a.kind == Action::Menu && a.command == Command::Raetsel) {
+    if (seenBefore.selected != 0) {
+      referee_->CheckMenuNewGame(seenBefore);
+    } else {
+      referee_->CheckRaetselStart();
+      if (window().RaetselPlayed().number != a.number) referee_->Fail("the menu starts a Rätsel", Describe(a));
+    }
   } else if (a.kind == Action::Menu && a.command == Command::Solvability) {
     // Like a command, it first puts a tile in hand by keys back.
     const Referee::Seen& before = keyTileBefore != 0 && selectedBefore == 0 ? referee_->pickedUp : seenBefore;

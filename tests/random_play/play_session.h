@@ -18,7 +18,7 @@
 namespace play {
 
 // A command of the menu, chosen there with the mouse.
-enum class Command : std::uint8_t { NewGame, Undo, Redo, Hint, Solution, Solvability };
+enum class Command : std::uint8_t { NewGame, Undo, Redo, Hint, Solution, Solvability, Raetsel };
 
 // One thing the player does. Positions are client pixels and may lie outside the window.
 struct Action {
@@ -29,6 +29,8 @@ struct Action {
   Qt::Key key = Qt::Key_unknown;          // KeyPress, KeyRelease, Shortcut
   Qt::KeyboardModifiers modifiers{};      // Shortcut: pressed and released with the key
   Command command = Command::NewGame;     // Menu
+  int level = 0;                          // Menu, Raetsel: "Neues Rätsel" ▸ leicht 0, mittel 1, schwer 2
+  int number = 0;                         // and the fresh number it gets
   // Wait: until the live count's words have arrived (a player reading them).
 };
 

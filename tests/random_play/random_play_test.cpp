@@ -190,6 +190,7 @@ class RandomPlayTest : public QObject {
     std::uint64_t played = 0, seed = firstSeed;
     int messages = 0, newGames = 0, historyMoves = 0, countsShown = 0, keyMoves = 0;
     std::map<std::string, int> occurred;
+    std::int64_t raetsel = 0;  // Rätsel started from the menu
     for (std::uint64_t budget = actions; budget > 0; ++seed) {
       const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(kActionsPerSeed, budget));
       budget -= length;
@@ -201,12 +202,15 @@ class RandomPlayTest : public QObject {
       countsShown += run.countsShown;
       keyMoves += run.keyMoves;
       for (const auto& [what, times] : run.occurred) occurred[what] += times;
+      raetsel += std::count_if(run.done.begin(), run.done.end(),
+                               [](const Action& a) { return a.kind == Action::Menu && a.command == Command::Raetsel; });
       if (run.failure) Report(seed, run);
       if (QTest::currentTestFailed()) return;
     }
     qInfo("%llu actions, %d new games, %d congratulations, %d undos and redos, %d tiles put down by keys, %d live "
-          "counts shown",
-          static_cast<unsigned long long>(played), newGames, messages, historyMoves, keyMoves, countsShown);
+          "counts shown, %lld Rätsel started",
+          static_cast<unsigned long long>(played), newGames, messages, historyMoves, keyMoves, countsShown,
+          static_cast<long long>(raetsel));
     std::string tally = "how often each occurred:";
     for (const auto& [what, times] : occurred) tally += "\n  " + std::to_string(times) + "  " + what;
     qInfo("%s", tally.c_str());
@@ -214,6 +218,7 @@ class RandomPlayTest : public QObject {
     // and the history must have been reached.
     if (played >= 20000) {
       QVERIFY2(messages > 0, "no sequence solved the square");
+      QVERIFY2(raetsel > 0, "no Rätsel was started");
       QVERIFY2(historyMoves > 0, "no undo or redo moved");
       QVERIFY2(keyMoves > 0, "no tile was put down by keys");
     }

@@ -113,6 +113,14 @@ const BadCall kBadCalls[] = {
     {"a tile without turns", {"--frame", "rot", "--check", Cells("7", 15)}, "cell 1 '7': expected tile/turns or -"},
     {"letters", {"--frame", "rot", "--check", Cells("a/b", 15)}, "the tile must be a number from 1 to 24"},
     {"a tile twice", {"--frame", "rot", "--check", Cells("3/0 - 3/1", 13)}, "cell 3 '3/1': tile 3 is already in cell 1"},
+    {"--raetsel without a code", {"--raetsel"}, "--raetsel needs a value"},
+    {"--raetsel twice", {"--raetsel", "rot-schwer-1", "--raetsel", "rot-schwer-2"}, "--raetsel is given twice"},
+    {"--raetsel with a frame", {"--raetsel", "rot-schwer-1", "--frame", "rot"},
+     "--raetsel cannot be combined with --frame, --all or --check"},
+    {"--raetsel with --check", {"--raetsel", "rot-schwer-1", "--check", kWorked},
+     "--raetsel cannot be combined with --frame, --all or --check"},
+    {"--loesung alone", {"--loesung"}, "--loesung needs --raetsel"},
+    {"--loesung with a frame", {"--frame", "rot", "--loesung"}, "--loesung needs --raetsel"},
 };
 
 TEST(SolveCommand, WrongArgumentsGiveAMessageAndExitCode2) {
@@ -226,6 +234,80 @@ TEST(SolveCommand, CheckCountsMismatchesAsTheGameAndJudgesTheRest) {
     const std::string label = ErrorLabel(GameCount(c.colours, c.placement)) + "\n";
     EXPECT_EQ(r.out.substr(0, label.size()), label);
     EXPECT_EQ(r.out.substr(label.size(), c.verdict.size()), c.verdict);
+  }
+}
+
+// The Rätsel rot-schwer-4711, as the model's tests know it too.
+const std::string kRaetsel4711 = "- - 1/0 -  19/3 3/0 - -  - - - 22/1  - - 10/2 -";
+
+TEST(SolveCommand, RaetselPrintsItsPlacementWhichChecksAsCompletableInOneWay) {
+  const Result r = RunSolve({"--raetsel", "rot-schwer-4711"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, kRaetsel4711 + "\n");
+  // Typed with capitals and blanks around it, the same code.
+  EXPECT_EQ(RunSolve({"--raetsel", " ROT-Schwer-4711 "}).out, r.out);
+
+  const Result solved = RunSolve({"--raetsel", "rot-schwer-4711", "--loesung"});
+  EXPECT_EQ(solved.exitCode, 0);
+  ASSERT_EQ(solved.lines.size(), 2u) << solved.out;
+  EXPECT_EQ(solved.lines[0], kRaetsel4711);
+  // Every fixed tile lies in the solution where the placement has it.
+  std::istringstream fixed(solved.lines[0]), whole(solved.lines[1]);
+  std::string f, w;
+  while (fixed >> f && whole >> w)
+    if (f != "-") {
+      EXPECT_EQ(f, w);
+    }
+  EXPECT_EQ(RunSolve({"--frame", "rot", "--check", solved.lines[1]}).out, "0 Fehler\nsolved\n");
+  // Handed back to --check, the placement has exactly that one completion.
+  const Result checked = RunSolve({"--frame", "rot", "--check", solved.lines[0]});
+  const Result table = RunSolve({"--frame", "rot", "--check", solved.lines[1]});
+  ASSERT_EQ(checked.lines.size(), 6u) << checked.out;
+  EXPECT_EQ(checked.lines[1], "5 of 16 cells filled; can be completed in 1 way, the first:");
+  std::string rows;
+  for (std::size_t i = 2; i < 6; ++i) rows += checked.lines[i] + " ";
+  std::istringstream shown(rows), expected(solved.lines[1]);
+  while (shown >> f && expected >> w) EXPECT_EQ(f, w);
+}
+
+TEST(SolveCommand, RaetselOfEachFrameChecksInItsFrame) {
+  for (const char* frame : {"gelb", "mehrfarbig"})
+    for (const char* level : {"leicht", "mittel"}) {
+      const std::string code = std::string(frame) + "-" + level + "-777";
+      SCOPED_TRACE(code);
+      const Result r = RunSolve({"--raetsel", code, "--loesung"});
+      ASSERT_EQ(r.lines.size(), 2u) << r.out << r.err;
+      const Result checked = RunSolve({"--frame", frame, "--check", r.lines[0]});
+      EXPECT_NE(checked.out.find("can be completed in 1 way"), std::string::npos) << checked.out;
+      EXPECT_EQ(RunSolve({"--frame", frame, "--check", r.lines[1]}).out, "0 Fehler\nsolved\n");
+    }
+}
+
+TEST(SolveCommand, ABadRaetselCodeGivesOneLineAndExitCode2) {
+  struct Case {
+    const char* code;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"", "write frame-level-number, such as rot-schwer-4711"},
+      {"rot-schwer", "write frame-level-number, such as rot-schwer-4711"},
+      {"blau-schwer-1", "the frame must be rot, gelb or mehrfarbig"},
+      {"rot-hart-1", "the level must be leicht, mittel or schwer"},
+      {"rot-schwer-0", "the number must be 1 to 999999, written without leading zeros"},
+      {"rot-schwer-1000000", "the number must be 1 to 999999, written without leading zeros"},
+      {"rot-schwer-007", "the number must be 1 to 999999, written without leading zeros"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    for (bool withSolution : {false, true}) {
+      std::vector<std::string> args = {"--raetsel", c.code};
+      if (withSolution) args.push_back("--loesung");
+      const Result r = RunSolve(args);
+      EXPECT_EQ(r.exitCode, 2);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, "tessaro-solve: '" + std::string(c.code) + "' is no Rätsel code: " + c.why + "\n");
+    }
   }
 }
 

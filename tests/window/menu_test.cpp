@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "game_fixture.h"
+#include "raetsel_play.h"
 
 using namespace tessaro;
 using game::CellPlace;
@@ -87,17 +88,19 @@ class MenuTest : public QObject {
     QVERIFY(g.top->solvabilityAction()->isCheckable());
     QVERIFY(!g.top->solvabilityAction()->isChecked());
     const QList<QAction*> game = g.top->gameMenu()->actions();
-    QCOMPARE(game.size(), 10);  // with three separators
+    QCOMPARE(game.size(), 12);  // with three separators
     QCOMPARE(game[0], g.top->newGameAction());
-    QVERIFY(game[1]->isSeparator());
-    QCOMPARE(game[2], g.top->undoAction());
-    QCOMPARE(game[3], g.top->redoAction());
-    QVERIFY(game[4]->isSeparator());
-    QCOMPARE(game[5], g.top->hintAction());
-    QCOMPARE(game[6], g.top->solutionAction());
-    QCOMPARE(game[7], g.top->solvabilityAction());
-    QVERIFY(game[8]->isSeparator());
-    QCOMPARE(game[9], g.top->quitAction());
+    QCOMPARE(game[1], g.top->raetsel()->newMenu()->menuAction());
+    QCOMPARE(game[2], g.top->raetsel()->enterAction());
+    QVERIFY(game[3]->isSeparator());
+    QCOMPARE(game[4], g.top->undoAction());
+    QCOMPARE(game[5], g.top->redoAction());
+    QVERIFY(game[6]->isSeparator());
+    QCOMPARE(game[7], g.top->hintAction());
+    QCOMPARE(game[8], g.top->solutionAction());
+    QCOMPARE(game[9], g.top->solvabilityAction());
+    QVERIFY(game[10]->isSeparator());
+    QCOMPARE(game[11], g.top->quitAction());
     QCOMPARE(g.top->helpMenu()->actions(), (QList<QAction*>{g.top->rulesAction(), g.top->aboutAction()}));
   }
 

@@ -1,0 +1,338 @@
+// Rätsel: the codes, the generator behind them, and what every Rätsel must be, checked by a
+// referee of the test's own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <array>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "hint.h"
+#include "prng.h"
+#include "raetsel.h"
+#include "raetsel_referee.h"
+#include "solver.h"
+
+namespace tessaro {
+namespace {
+
+const Solver& TheSolver() {
+  static const Solver solver;
+  return solver;
+}
+
+// The placement as tessaro-solve --check reads it: rows top to bottom, "-" for a free cell.
+std::string Spelled(const Layout& layout) {
+  std::string text;
+  for (int i = 0; i < kColumns * kRows; ++i) {
+    const Placement p = layout[static_cast<std::size_t>(kReadingOrder[static_cast<std::size_t>(i)])];
+    if (i > 0) text += ' ';
+    text += p.tile == 0 ? "-" : std::to_string(p.tile) + "/" + std::to_string(p.turns);
+  }
+  return text;
+}
+
+// --- the generator of random numbers ---
+
+TEST(SplitMix64, GivesTheReferenceSequence) {
+  // The published first outputs for seed 0; a change here would change every Rätsel.
+  SplitMix64 random(0);
+  EXPECT_EQ(random.Next(), 0xE220A8397B1DCDAFu);
+  EXPECT_EQ(random.Next(), 0x6E789E6AA1B965F4u);
+  EXPECT_EQ(random.Next(), 0x06C45D188009454Fu);
+}
+
+TEST(SplitMix64, BelowStaysInRangeAndRedrawsTheUnevenTail) {
+  SplitMix64 random(7);
+  std::array<int, 5> seen{};
+  for (int i = 0; i < 5000; ++i) {
+    const std::uint64_t n = random.Below(5);
+    ASSERT_LT(n, 5u);
+    ++seen[n];
+  }
+  for (int count : seen) EXPECT_NEAR(count, 1000, 150);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(random.Below(1), 0u);
+  // With a bound just above 2^63 nearly half of all draws lie in the tail and must be drawn again;
+  // a plain remainder would give results below 2^63 - 1 three times as often as the others.
+  const std::uint64_t bound = (std::uint64_t{1} << 63) + 1;
+  int low = 0;
+  for (int i = 0; i < 2000; ++i) low += random.Below(bound) < bound / 2;
+  EXPECT_NEAR(low, 1000, 150);
+}
+
+TEST(SplitMix64, ShuffleGivesAPermutationThatDependsOnTheSeed) {
+  std::array<int, 16> a{}, b{};
+  for (int i = 0; i < 16; ++i) a[i] = b[i] = i;
+  SplitMix64 one(1), two(2);
+  one.Shuffle(std::span(a));
+  two.Shuffle(std::span(b));
+  EXPECT_TRUE(std::is_permutation(a.begin(), a.end(), b.begin()));
+  EXPECT_NE(a, b);
+  std::array<int, 16> again{};
+  for (int i = 0; i < 16; ++i) again[i] = i;
+  SplitMix64 oneAgain(1);
+  oneAgain.Shuffle(std::span(again));
+  EXPECT_EQ(a, again);
+}
+
+// --- codes ---
+
+TEST(RaetselCode, ReadsEveryFrameAndLevelAndWritesItBack) {
+  struct Case {
+    const char* text;
+    RaetselCode code;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"rot-schwer-4711", {RaetselFrame::Rot, RaetselLevel::Schwer, 4711}, "rot-schwer-4711"},
+      {"gelb-leicht-1", {RaetselFrame::Gelb, RaetselLevel::Leicht, 1}, "gelb-leicht-1"},
+      {"mehrfarbig-mittel-999999", {RaetselFrame::Mehrfarbig, RaetselLevel::Mittel, 999999}, "mehrfarbig-mittel-999999"},
+      // Typed or pasted: capitals and blanks around it are taken.
+      {"  Rot-SCHWER-10\n", {RaetselFrame::Rot, RaetselLevel::Schwer, 10}, "rot-schwer-10"},
+      {"\tMehrfarbig-Leicht-205 ", {RaetselFrame::Mehrfarbig, RaetselLevel::Leicht, 205}, "mehrfarbig-leicht-205"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const CodeReading read = ReadRaetselCode(c.text);
+    ASSERT_TRUE(read.code);
+    EXPECT_EQ(read.error, CodeError::None);
+    EXPECT_EQ(*read.code, c.code);
+    EXPECT_EQ(FormatRaetselCode(*read.code), c.written);
+  }
+}
+
+TEST(RaetselCode, RejectsBadCodesSayingWhy) {
+  struct Case {
+    const char* text;
+    CodeError error;
+  };
+  const Case cases[] = {
+      {"", CodeError::Shape},
+      {"   ", CodeError::Shape},
+      {"rot", CodeError::Shape},
+      {"rot-schwer", CodeError::Shape},
+      {"rot-schwer-1-2", CodeError::Shape},
+      {"rot schwer 4711", CodeError::Shape},
+      {"rot_schwer_4711", CodeError::Shape},
+      {"blau-schwer-1", CodeError::Frame},
+      {"-schwer-1", CodeError::Frame},
+      {"r0t-schwer-1", CodeError::Frame},
+      {"röt-schwer-1", CodeError::Frame},
+      {" rot -schwer-1", CodeError::Frame},
+      {"rot-hart-1", CodeError::Level},
+      {"rot--1", CodeError::Level},
+      {"rot-schwer -1", CodeError::Level},
+      {"rot-schwer-", CodeError::Number},
+      {"rot-schwer-0", CodeError::Number},
+      {"rot-schwer-04711", CodeError::Number},
+      {"rot-schwer-1000000", CodeError::Number},
+      {"rot-schwer-9999999", CodeError::Number},
+      {"rot-schwer-+1", CodeError::Number},
+      {"rot-schwer- 1", CodeError::Number},
+      {"rot-schwer-12a", CodeError::Number},
+      {"rot-schwer-1.5", CodeError::Number},
+      {"rot-schwer-4711x", CodeError::Number},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.text + "'");
+    const CodeReading read = ReadRaetselCode(c.text);
+    EXPECT_FALSE(read.code);
+    EXPECT_EQ(read.error, c.error);
+    EXPECT_FALSE(CodeErrorText(read.error).empty());
+  }
+  EXPECT_TRUE(CodeErrorText(CodeError::None).empty());
+}
+
+// --- the Rätsel ---
+
+struct LevelSets {
+  Raetsel leicht, mittel, schwer;
+};
+
+LevelSets AllLevels(RaetselFrame frame, int number) {
+  const Solver& s = TheSolver();
+  return {MakeRaetsel(s, {frame, RaetselLevel::Leicht, number}), MakeRaetsel(s, {frame, RaetselLevel::Mittel, number}),
+          MakeRaetsel(s, {frame, RaetselLevel::Schwer, number})};
+}
+
+// The cells where the layout holds a tile, and what it holds there.
+std::vector<int> FixedCells(const Layout& layout) {
+  std::vector<int> cells;
+  for (int cell = 0; cell < kColumns * kRows; ++cell)
+    if (layout[static_cast<std::size_t>(cell)].tile != 0) cells.push_back(cell);
+  return cells;
+}
+
+// Everything a Rätsel of each level must be, by the referee.
+void CheckLevels(const LevelSets& sets) {
+  const Frame frame = FrameColours(sets.schwer.code.frame);
+  for (const Raetsel* r : {&sets.leicht, &sets.mittel, &sets.schwer}) {
+    SCOPED_TRACE(FormatRaetselCode(r->code) + ": " + Spelled(r->fixed));
+    const referee::Count count = referee::CountCompletions(frame, r->fixed, 2);
+    ASSERT_EQ(count.ways, 1);
+    EXPECT_EQ(Spelled(count.first), Spelled(r->solution));
+    for (int cell : FixedCells(r->fixed)) EXPECT_EQ(r->fixed[cell], r->solution[cell]);
+    EXPECT_EQ(r->solution, sets.schwer.solution);
+  }
+  // Schwer is minimal: without any one of its tiles a second completion appears.
+  for (int cell : FixedCells(sets.schwer.fixed)) {
+    Layout fewer = sets.schwer.fixed;
+    fewer[static_cast<std::size_t>(cell)] = {};
+    SCOPED_TRACE("without cell " + std::to_string(cell));
+    EXPECT_GE(referee::CountCompletions(frame, fewer, 2).ways, 2);
+  }
+  // Mittel and leicht hold the tiles of schwer, and of each other, and 2 and 4 more.
+  const auto holds = [](const Layout& more, const Layout& less) {
+    for (int cell : FixedCells(less))
+      if (more[static_cast<std::size_t>(cell)] != less[static_cast<std::size_t>(cell)]) return false;
+    return true;
+  };
+  EXPECT_TRUE(holds(sets.mittel.fixed, sets.schwer.fixed));
+  EXPECT_TRUE(holds(sets.leicht.fixed, sets.mittel.fixed));
+  EXPECT_EQ(sets.mittel.FixedCount(), sets.schwer.FixedCount() + 2);
+  EXPECT_EQ(sets.leicht.FixedCount(), sets.schwer.FixedCount() + 4);
+}
+
+TEST(Raetsel, EveryFrameAndLevelHasExactlyOneCompletionByTheReferee) {
+  for (RaetselFrame frame : {RaetselFrame::Rot, RaetselFrame::Gelb, RaetselFrame::Mehrfarbig})
+    for (int number : {1, 2, 4711, 999999}) {
+      SCOPED_TRACE(std::string(FrameWord(frame)) + " " + std::to_string(number));
+      CheckLevels(AllLevels(frame, number));
+    }
+}
+
+TEST(Raetsel, TheRefereeCountsAsTheSolverDoes) {
+  // The referee must count a solved square as one way, a frame's solutions as many, and a board
+  // with a few completions as the solver does, or its "exactly one" would prove nothing.
+  const Raetsel r = MakeRaetsel(TheSolver(), {RaetselFrame::Rot, RaetselLevel::Schwer, 4711});
+  EXPECT_EQ(referee::CountCompletions(kRedFrame, r.solution, 5).ways, 1);
+  EXPECT_EQ(referee::CountCompletions(kMixedFrame, Layout{}, 5).ways, 5);
+  for (int cell : FixedCells(r.fixed)) {
+    Layout fewer = r.fixed;
+    fewer[static_cast<std::size_t>(cell)] = {};
+    const std::uint64_t ways = TheSolver().Complete(BoardWith(TheSolver(), kRedFrame, fewer)).ways;
+    SCOPED_TRACE("without cell " + std::to_string(cell) + ": " + std::to_string(ways) + " ways");
+    ASSERT_LT(ways, 5000u);
+    EXPECT_EQ(referee::CountCompletions(kRedFrame, fewer, 5000).ways, static_cast<int>(ways));
+  }
+}
+
+TEST(Raetsel, TheSameCodeGivesTheSameRaetselWithAFreshSolver) {
+  const RaetselCode code{RaetselFrame::Mehrfarbig, RaetselLevel::Mittel, 31337};
+  const Raetsel a = MakeRaetsel(TheSolver(), code);
+  const Raetsel b = MakeRaetsel(Solver(), code);
+  EXPECT_EQ(a.fixed, b.fixed);
+  EXPECT_EQ(a.solution, b.solution);
+  EXPECT_EQ(a.code, code);
+}
+
+TEST(Raetsel, NumbersAndFramesGiveDifferentRaetsel) {
+  std::set<std::string> seen;
+  for (RaetselFrame frame : {RaetselFrame::Rot, RaetselFrame::Gelb, RaetselFrame::Mehrfarbig})
+    for (int number = 1; number <= 6; ++number)
+      seen.insert(Spelled(MakeRaetsel(TheSolver(), {frame, RaetselLevel::Schwer, number}).solution));
+  EXPECT_EQ(seen.size(), 18u);
+}
+
+TEST(Raetsel, KnownCodesKeepTheirPlacement) {
+  // Written down once: if the generator, the random numbers or the solver's order of completions
+  // change, these codes name other puzzles than players have passed on.
+  struct Case {
+    RaetselCode code;
+    const char* fixed;
+  };
+  const Case cases[] = {
+      {{RaetselFrame::Rot, RaetselLevel::Schwer, 4711}, "- - 1/0 - 19/3 3/0 - - - - - 22/1 - - 10/2 -"},
+      {{RaetselFrame::Gelb, RaetselLevel::Mittel, 1}, "- 11/1 - - 3/1 5/1 - 8/0 7/1 18/0 15/0 - - - - -"},
+      {{RaetselFrame::Mehrfarbig, RaetselLevel::Leicht, 999999}, "- - 15/0 11/0 - 10/2 14/1 - - 6/0 - 22/3 - 17/1 2/3 4/0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(FormatRaetselCode(c.code));
+    EXPECT_EQ(Spelled(MakeRaetsel(TheSolver(), c.code).fixed), c.fixed);
+  }
+}
+
+TEST(Raetsel, BoardWithEntersTheSolversSides) {
+  const Raetsel r = MakeRaetsel(TheSolver(), {RaetselFrame::Gelb, RaetselLevel::Schwer, 12});
+  const BoardState board = BoardWith(TheSolver(), kYellowFrame, r.fixed);
+  EXPECT_EQ(board.CountErrors(), 0);
+  EXPECT_EQ(TheSolver().Complete(board).ways, 1u);
+  const BoardState full = BoardWith(TheSolver(), kYellowFrame, r.solution);
+  EXPECT_TRUE(full.Evaluate().solved);
+  for (int cell : FixedCells(r.fixed)) EXPECT_EQ(board.Board[cell], r.fixed[cell].tile);
+  EXPECT_EQ(std::popcount(r.FixedTiles()), r.FixedCount());
+}
+
+
+// --- hints in a Rätsel ---
+
+TEST(Raetsel, HintsNeverTakeBackAFixedTile) {
+  const Solver& s = TheSolver();
+  const Raetsel r = MakeRaetsel(s, {RaetselFrame::Rot, RaetselLevel::Schwer, 4711});
+  const std::uint32_t fixed = r.FixedTiles();
+  // Dead ends: a tile the solution does not use, put where it fits its neighbours, placed before
+  // the fixed tiles, so that by order alone a fixed tile is the most recent.
+  int strays = 0, fixedWouldGo = 0;
+  for (int cell = 0; cell < kColumns * kRows && strays < 6; ++cell) {
+    if (r.fixed[static_cast<std::size_t>(cell)].tile != 0) continue;
+    for (const Orientation& o : s.Orientations()) {
+      const bool inSolution = std::any_of(r.solution.begin(), r.solution.end(), [&](Placement p) { return p.tile == o.tile; });
+      if (inSolution) continue;
+      Layout withStray = r.fixed;
+      withStray[static_cast<std::size_t>(cell)] = {o.tile, o.turns};
+      const BoardState board = BoardWith(s, kRedFrame, withStray);
+      if (board.CountErrors() != 0) continue;
+      std::vector<int> order = {o.tile};
+      for (Placement p : r.fixed)
+        if (p.tile != 0) order.push_back(p.tile);
+      SCOPED_TRACE("stray tile " + std::to_string(o.tile) + " in cell " + std::to_string(cell));
+      ++strays;
+      const HintMove move = NextHint(s, board, order, fixed);
+      EXPECT_EQ(move.kind, HintMove::Kind::TakeBack);
+      EXPECT_EQ(move.tile, o.tile);
+      const HintMove unaware = NextHint(s, board, order);
+      fixedWouldGo += unaware.kind == HintMove::Kind::TakeBack && ((fixed >> (unaware.tile - 1)) & 1) != 0;
+      const SolutionPlan plan = PlanSolution(s, board, order, fixed);
+      EXPECT_EQ(plan.takenBack, std::vector<int>{o.tile});
+      for (int c = 0; c < kColumns * kRows; ++c) {
+        const Placement want = r.fixed[static_cast<std::size_t>(c)].tile != 0 ? Placement{} : r.solution[static_cast<std::size_t>(c)];
+        EXPECT_EQ(plan.fill[static_cast<std::size_t>(c)], want) << "cell " << c;
+      }
+      break;
+    }
+  }
+  EXPECT_GE(strays, 3);
+  // The boards are ones where a rule unaware of fixed tiles would take one back.
+  EXPECT_GE(fixedWouldGo, 1);
+}
+
+#ifdef TESSARO_RAETSEL_LONG
+// The longer run, outside the usual suite (see tests/solver/CMakeLists.txt): the first 1,000
+// numbers, the frames taking turns, each at all three levels.
+TEST(RaetselLong, AThousandNumbersAtEveryLevel) {
+  constexpr RaetselFrame kFrames[] = {RaetselFrame::Rot, RaetselFrame::Gelb, RaetselFrame::Mehrfarbig};
+  std::array<std::vector<int>, 3> fixed;
+  for (int number = 1; number <= 1000; ++number) {
+    const RaetselFrame frame = kFrames[number % 3];
+    SCOPED_TRACE(std::string(FrameWord(frame)) + " " + std::to_string(number));
+    const LevelSets sets = AllLevels(frame, number);
+    CheckLevels(sets);
+    if (HasFailure()) return;
+    fixed[0].push_back(sets.leicht.FixedCount());
+    fixed[1].push_back(sets.mittel.FixedCount());
+    fixed[2].push_back(sets.schwer.FixedCount());
+  }
+  for (int level = 0; level < 3; ++level) {
+    std::vector<int>& f = fixed[static_cast<std::size_t>(level)];
+    std::sort(f.begin(), f.end());
+    std::printf("%-6s fixed tiles: fewest %d, median %d, most %d\n", std::string(LevelWord(static_cast<RaetselLevel>(level))).c_str(),
+                f.front(), f[f.size() / 2], f.back());
+  }
+}
+#endif
+
+}  // namespace
+}  // namespace tessaro

@@ -1,0 +1,74 @@
+#pragma once
+// Rätsel in the window: the menu entries that start one, the dialog that takes a code, and the
+// code in the window's title while one is played. The Rätsel themselves come from the model
+// (raetsel.h); the window locks their fixed tiles (Tmemory::IsFixed) and marks them.
+
+#include <QDialog>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+#include "raetsel_code.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class TGameWindow;
+
+// Asks for a code. OK with a text that is no code says what is wrong and keeps the dialog open.
+class TRaetselDialog : public QDialog {
+ public:
+  explicit TRaetselDialog(QWidget* parent);
+
+  QLineEdit* edit() const { return edit_; }
+  QLabel* message() const { return message_; }  // empty until a code is refused
+  QPushButton* okButton() const { return ok_; }
+  // The code taken, once the dialog was accepted.
+  const std::optional<tessaro::RaetselCode>& code() const { return code_; }
+
+  void accept() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QLineEdit* edit_;
+  QLabel* message_;
+  QPushButton* ok_;
+  std::optional<tessaro::RaetselCode> code_;
+};
+
+class TRaetselPlay : public QObject {
+ public:
+  // Adds "Neues Rätsel" with its three levels and "Rätsel eingeben…" to the menu, at its end.
+  TRaetselPlay(TGameWindow* window, QMenu* menu);
+
+  QMenu* newMenu() const { return newMenu_; }
+  QAction* levelAction(tessaro::RaetselLevel level) const { return levels_[static_cast<int>(level)]; }
+  QAction* enterAction() const { return enter_; }
+  // The code dialog, once it has been opened.
+  TRaetselDialog* dialog() const { return dialog_; }
+
+  // Makes the Rätsel the code names and starts it, as one step.
+  void Start(const tessaro::RaetselCode& code);
+  // A Rätsel of the level in the frame now chosen, with a fresh number.
+  void StartNew(tessaro::RaetselLevel level);
+  // Opens the code dialog; a code it takes starts its Rätsel.
+  void OpenDialog();
+  // After every step, undo and redo: the window's title names the Rätsel being played.
+  void Follow();
+
+  // Gives the fresh numbers; tests put in their own.
+  std::function<int()> NextNumber;
+
+ private:
+  TGameWindow* window_;
+  QMenu* newMenu_;
+  QAction* levels_[3];
+  QAction* enter_;
+  TRaetselDialog* dialog_ = nullptr;
+  QString plainTitle_;
+};
