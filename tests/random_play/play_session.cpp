@@ -11,6 +11,7 @@
 #include <map>
 #include <regex>
 
+#include "../grid_walk.h"
 #include "drop_geometry.h"
 #include "field_cursor.h"
 #include "live_count.h"
@@ -149,23 +150,6 @@ bool FullAndClean(const BoardState& b) { return b.IsFull() && b.CountErrors() ==
 const Solver& RefereeSolver() {
   static const Solver solver;
   return solver;
-}
-
-// The cursor's grid, written out: where each arrow goes from each place. The tray's 4 columns
-// and 6 rows lie left of the square's 4 x 4 cells.
-FieldPlace Arrowed(FieldPlace p, Qt::Key key) {
-  const int lastRow = p.square ? 4 : 6;
-  switch (key) {
-    case Qt::Key_Up: return p.row == 1 ? p : FieldPlace{p.square, p.column, p.row - 1};
-    case Qt::Key_Down: return p.row == lastRow ? p : FieldPlace{p.square, p.column, p.row + 1};
-    case Qt::Key_Left:
-      if (p.column > 1) return {p.square, p.column - 1, p.row};
-      return p.square ? FieldPlace{false, 4, p.row} : p;
-    case Qt::Key_Right:
-      if (p.column < 4) return {p.square, p.column + 1, p.row};
-      return p.square ? p : FieldPlace{true, 1, std::min(p.row, 4)};
-    default: return p;
-  }
 }
 
 QPoint PlaceCorner(FieldPlace p) {
@@ -1180,7 +1164,7 @@ bool Session::Apply(const Action& a) {
       case Qt::Key_Right:
       case Qt::Key_Up:
       case Qt::Key_Down:
-        if (const FieldPlace next = Arrowed(r.cursor, a.key); !(next == r.cursor)) {
+        if (const FieldPlace next = fixtures::AfterArrow(r.cursor, a.key); !(next == r.cursor)) {
           r.cursor = next;
           r.refusal.clear();
         }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "../grid_walk.h"
 #include "field_cursor.h"
 #include "game_fixture.h"
 #include "solver.h"
@@ -25,22 +26,6 @@ void Key(game::Player& g, int key, Qt::KeyboardModifiers modifiers = Qt::NoModif
   QTest::keyClick(g.win(), static_cast<Qt::Key>(key), modifiers);
 }
 
-// The grid as a player learns it, written out: where each arrow leads from each place.
-FieldPlace After(FieldPlace p, int key) {
-  const int lastRow = p.square ? 4 : 6;
-  switch (key) {
-    case Qt::Key_Up: return {p.square, p.column, std::max(p.row - 1, 1)};
-    case Qt::Key_Down: return {p.square, p.column, std::min(p.row + 1, lastRow)};
-    case Qt::Key_Left:
-      if (p.column > 1) return {p.square, p.column - 1, p.row};
-      return p.square ? FieldPlace{false, 4, p.row} : p;
-    case Qt::Key_Right:
-      if (p.column < 4) return {p.square, p.column + 1, p.row};
-      return p.square ? p : FieldPlace{true, 1, std::min(p.row, 4)};
-    default: return p;
-  }
-}
-
 // Where the test has walked the cursor to, by its own account; every window starts at the tray's
 // first place, and each test function drives one window with the keys.
 FieldPlace walked;
@@ -48,7 +33,7 @@ FieldPlace walked;
 // An arrow in the field; the walk follows it.
 void Step(game::Player& g, int key) {
   QTest::keyClick(g.win(), static_cast<Qt::Key>(key));
-  walked = After(walked, key);
+  walked = fixtures::AfterArrow(walked, key);
   QCOMPARE(g->CursorPlace(), walked);
 }
 
