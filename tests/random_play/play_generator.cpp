@@ -1,5 +1,6 @@
 #include "play_generator.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 
@@ -228,7 +229,10 @@ std::vector<Action> Generator::Next(const Session& s) {
   // The live count costs a count after every step while it is shown: it is shown in short spells,
   // and its words are read now and then.
   if (s.countShown() && Chance(25)) return {{Action::Menu, Qt::NoButton, {}, Qt::Key_unknown, {}, Command::Solvability}};
-  if (s.countShown() && Chance(25)) return {{Action::Wait, Qt::NoButton, {}, Qt::Key_unknown}};
+  // Waiting for the count of a board with few tiles would hold the play up for seconds.
+  const auto& cells = s.window().board.Board;
+  const bool quickToCount = std::count_if(cells.begin(), cells.end(), [](std::int32_t t) { return t != 0; }) >= 6;
+  if (s.countShown() && quickToCount && Chance(25)) return {{Action::Wait, Qt::NoButton, {}, Qt::Key_unknown}};
   if (u < 45) return HistoryCommand(s);
   if (u < 100) {
     if (!s.keysHeld().empty() && Chance(50)) {

@@ -376,7 +376,8 @@ class Referee : public QObject {
   void CheckResting(const BoardState& screen, const std::array<Cell, kTileCount + 1>& cellOf);
   void CheckMenu();
   void CheckCount(bool always = false);
-  std::uint64_t Ways(const BoardState& board);
+  // The ways to finish the board; if ifKnown, only when counted before (known says whether it was).
+  std::uint64_t Ways(const BoardState& board, bool ifKnown = false, bool* known = nullptr);
 
   TGameWindow& top_;
   Tmemory& w_;
@@ -795,7 +796,7 @@ void Referee::CheckNames(const std::array<Cell, kTileCount + 1>& cellOf) {
   }
 }
 
-std::uint64_t Referee::Ways(const BoardState& b) {
+std::uint64_t Referee::Ways(const BoardState& b, bool ifKnown, bool* known) {
   std::array<std::int32_t, 16 + 80> key{};
   std::copy(b.Board.begin(), b.Board.end(), key.begin());
   std::copy(b.VSeam.begin(), b.VSeam.end(), key.begin() + 16);
@@ -816,7 +817,9 @@ std::uint64_t Referee::Ways(const BoardState& b) {
     return known;
   }();
   const auto found = ways.find(key);
+  if (known) *known = found != ways.end() || !ifKnown;
   if (found != ways.end()) return found->second;
+  if (ifKnown) return 0;
   return ways[key] = RefereeSolver().Complete(b).ways;
 }
 
@@ -830,8 +833,10 @@ void Referee::CheckCount(bool always) {
   // Counting a board with few tiles takes long: after every event only the cheap ones are counted
   // again, and every board when the player waits to read it.
   const int tiles = static_cast<int>(std::count_if(b.Board.begin(), b.Board.end(), [](std::int32_t t) { return t != 0; }));
-  if (!always && tiles < 6 && !FullAndClean(b)) return;
-  const QString want = ExpectedCount(Ways(b), b.Evaluate().solved);
+  bool known = true;
+  const std::uint64_t ways = Ways(b, !always && tiles < 6 && !FullAndClean(b), &known);
+  if (!known) return;
+  const QString want = ExpectedCount(ways, b.Evaluate().solved);
   if (count_.text() != want)
     Fail("the live count says how many ways the board on screen can be finished",
          "it reads \"" + count_.text().toStdString() + "\", not \"" + want.toStdString() + "\"");
