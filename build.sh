@@ -13,7 +13,7 @@ cd "$(dirname "$0")"
 packages=(
   cmake make g++ pkgconf binutils
   libgtest-dev libbenchmark-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-base-private-dev libgl-dev
   fonts-dejavu-core
   dpkg-dev file desktop-file-utils appstream lintian
   xvfb openbox xdotool imagemagick x11-utils python3

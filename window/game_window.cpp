@@ -12,6 +12,7 @@
 
 #include "help_texts.h"
 #include "hint.h"
+#include "screen_fit.h"
 #include "solvability_label.h"
 #include "solver.h"
 #include "utessaro.h"
@@ -150,7 +151,7 @@ void TGameWindow::Redo() { form_->Redo(); }
 void TGameWindow::Quit() { close(); }
 
 void TGameWindow::ShowRules() {
-  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Spielregeln"), RulesText(), QMessageBox::Ok, this);
+  screenfit::TFittingBox box(QMessageBox::NoIcon, QStringLiteral("Spielregeln"), RulesText(), QMessageBox::Ok, this);
   box.setTextFormat(Qt::RichText);
   box.exec();
 }
