@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <QtGui/private/qhighdpiscaling_p.h>
 
@@ -135,6 +136,7 @@ void TZoom::Build(double level, bool fullScreen) {
   window_->installEventFilter(this);
   placed_ = false;
   refitting_ = false;
+  framePolls_ = 0;
   if (Built) Built(*window_);
 
   if (fullScreen) {
@@ -280,10 +282,23 @@ bool TZoom::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TZoom::KeepFrameInside() {
-  const QMargins seen = screenfit::FrameOf(*window_);
-  if (seen.isNull() || refitting_) return;  // no frame yet, or this window is about to go
+  QMargins seen = screenfit::FrameOf(*window_);
+  if (refitting_) return;  // this window is about to go
   QScreen* screen = Screen();
   const double scale = screen->devicePixelRatio();
+  if (seen.isNull()) {
+    // The window manager frames a window a little after it is shown, and Qt does not always
+    // hear of it; after a while the frame known so far, or the guess, stands in for it.
+    if (++framePolls_ < 20) {
+      QTimer::singleShot(25, this, [this] {
+        if (window_ && !placed_ && !fullScreen_) KeepFrameInside();
+      });
+      return;
+    }
+    seen = QMargins(qRound(frame_.left() / scale), qRound(frame_.top() / scale), qRound(frame_.right() / scale),
+                    qRound(frame_.bottom() / scale));
+    started_ = true;  // no better frame to fit to
+  }
   frame_ = Native(seen, scale);
   if (!started_) {
     started_ = true;
@@ -298,5 +313,18 @@ void TZoom::KeepFrameInside() {
   placed_ = true;
   UpdateCommands();
   const QPoint place = screenfit::PlaceInside(window_->size(), seen, screen->availableGeometry());
-  if (place != window_->geometry().topLeft() && window_->windowHandle()) window_->windowHandle()->setPosition(place);
+  if (place == window_->geometry().topLeft() || !window_->windowHandle()) return;
+  MoveTo(place, place, 0);
+}
+
+void TZoom::MoveTo(QPoint place, QPoint request, int round) {
+  // Window managers, and Qt's own idea of the frame, differ in whether a move places the frame
+  // or the window's own area, even from one move to the next: where the window lands says which,
+  // and the next move makes up the difference.
+  window_->windowHandle()->setPosition(request);
+  QTimer::singleShot(120, this, [this, place, request, round, shown = window_.get()] {
+    if (window_.get() != shown || !window_->windowHandle()) return;
+    const QPoint off = place - window_->geometry().topLeft();
+    if (!off.isNull() && round < 3) MoveTo(place, request + off, round + 1);
+  });
 }

@@ -72,6 +72,7 @@ class TZoom : public QObject {
   double ScreenScale() const;  // device pixels per logical pixel at level 1
   double FullScreenLevel() const;
   void KeepFrameInside();
+  void MoveTo(QPoint place, QPoint request, int round);
 
   std::unique_ptr<TGameWindow> window_;
   double desktopFactor_ = 1;  // the global scale the desktop asked for (QT_SCALE_FACTOR)
@@ -86,6 +87,7 @@ class TZoom : public QObject {
   QAction* zoomReset_ = nullptr;
   QAction* fullScreenAction_ = nullptr;  // the checkable "Vollbild"
   bool started_ = false;                 // the first window's frame has been seen
+  int framePolls_ = 0;                   // looks for the frame of the current window so far
   bool refitting_ = false;               // the first window is to be built again for its real frame
   QSize natural_;                        // the window's size at level 1, logical pixels
 };
