@@ -7,6 +7,7 @@
 #include <QMenuBar>
 
 #include "game_fixture.h"
+#include "help_texts.h"
 #include "screen_fit.h"
 #include "solvability_label.h"
 #include "zoom.h"
@@ -106,6 +107,12 @@ class ZoomTest : public QObject {
     }
     QVERIFY(z.zoom.fullScreenAction()->isCheckable());
     QVERIFY(!z.zoom.zoomResetAction()->isEnabled());  // at 100 % already
+  }
+
+  void theRulesTellOfZoomFullScreenAndTouch() {
+    for (const char* part : {"Vergrößern", "Strg++", "Verkleinern", "Originalgröße", "Strg+0", "Vollbild", "F11",
+                             "Touchscreen", "Antippen", "zweiter Finger"})
+      QVERIFY2(RulesText().contains(QString::fromUtf8(part)), part);
   }
 
   void everyStepPlaysAsAtTheNaturalSize_data() {
