@@ -41,9 +41,13 @@ void Mouse(TZoom& zoom, QEvent::Type type, Qt::MouseButtons held, Qt::MouseButto
 
 // One move of a tile in hand and the frame it paints, in microseconds, median of many.
 double DragMove(TZoom& zoom, int moves) {
-  const QPoint from(78 + 38, 72 + 38);
+  const QPoint from(78 + 38, 72 + 80 + 38);  // tile 5, in the tray
   Mouse(zoom, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
   QCoreApplication::processEvents();
+  if (zoom.window()->form()->Selected != 5) {
+    std::fprintf(stderr, "tile 5 was not picked up\n");
+    std::exit(5);
+  }
   std::vector<double> us;
   for (int i = 0; i < moves; ++i) {
     const QPoint to = from + QPoint(4 + (i % 50) * 6, (i % 7) * 3);
@@ -95,6 +99,9 @@ int main(int argc, char** argv) {
   if (!QTest::qWaitForWindowExposed(zoom.window())) return 4;
   const double level = zoom.Level();
   const double at150 = DragMove(zoom, 400);
+  while (zoom.Level() < 2.0 - 1e-6) zoom.ZoomIn();
+  if (!QTest::qWaitForWindowExposed(zoom.window())) return 4;
+  const double at200 = DragMove(zoom, 400);
 
   const double change = Median(changeMs);
   std::printf("Zoom, offscreen platform, %d changes between 100 and 125 %%:\n", runs);
@@ -105,5 +112,7 @@ int main(int argc, char** argv) {
   std::printf("  %-44s %10.2f us  %.2fx  budget <= 2.00x  %s\n",
               level == 1.5 ? "a drag move at 150 %, with its frame" : "a drag move at the second step up", at150,
               at150 / at100, at150 / at100 <= 2 ? "kept" : "MISSED");
+  std::printf("  %-44s %10.2f us  %.2fx   (a whole-number scale, for comparison)\n",
+              "a drag move at 200 %, with its frame", at200, at200 / at100);
   return 0;
 }
