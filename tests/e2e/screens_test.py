@@ -163,6 +163,8 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--checker", required=True)
     parser.add_argument("--shots", required=True)
+    parser.add_argument("--only", help="run only the screens whose name starts with this")
+    parser.add_argument("--skip", help="leave out the screens whose name starts with this")
     args = parser.parse_args()
     missing = sorted({p for tool, p in rw.TOOLS.items() if shutil.which(tool) is None})
     if missing:
@@ -172,6 +174,8 @@ def main():
     os.makedirs(args.shots)
     try:
         for name, screen, panel, scale in CASES:
+            if (args.only and not name.startswith(args.only)) or (args.skip and name.startswith(args.skip)):
+                continue
             case(name, screen, panel, scale, args, args.shots)
     except (rw.CheckFailed, OSError) as failure:
         print(f"FAILED in step '{rw.Step.current}': {failure}", file=sys.stderr)
