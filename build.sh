@@ -13,10 +13,11 @@ cd "$(dirname "$0")"
 packages=(
   cmake make g++ pkgconf binutils
   libgtest-dev libbenchmark-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-base-private-dev libgl-dev
   fonts-dejavu-core
   dpkg-dev file desktop-file-utils appstream lintian
   xvfb openbox xdotool imagemagick x11-utils python3
+  weston qt6-wayland
 )
 
 install_missing() {
@@ -76,6 +77,7 @@ case "${1:-}" in
     build/bench/bench/window_bench "${repeat[@]}"
     build/bench/bench/raetsel_window_bench
     build/bench/bench/startup_bench
+    build/bench/bench/zoom_bench
     # Start-up again with real windows, on a private X server.
     QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" build/bench/bench/startup_bench
     ;;

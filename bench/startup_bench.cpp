@@ -32,6 +32,7 @@
 #include "game_window.h"
 #include "tileset.h"
 #include "utessaro.h"
+#include "zoom.h"
 
 namespace {
 
@@ -124,7 +125,14 @@ int RunWindow(int argc, char** argv, const std::string& kind, int reportFd, int 
   Watcher watcher(reportFd, controlFd);
   app.installEventFilter(&watcher);
   std::unique_ptr<QWidget> window;
-  if (kind == "game" || kind == "form") {
+  std::unique_ptr<TZoom> zoom;
+  if (kind == "program") {
+    // As the program starts: through the zoom, which fits the window to the screen.
+    QApplication::setApplicationName(ProgramTitle(QString::fromLocal8Bit(argv[0])));
+    QApplication::setWindowIcon(MainIcon());
+    zoom = std::make_unique<TZoom>();
+    zoom->Start();
+  } else if (kind == "game" || kind == "form") {
     QApplication::setApplicationName(ProgramTitle(QString::fromLocal8Bit(argv[0])));
     QApplication::setWindowIcon(MainIcon());
     if (kind == "game") {
@@ -146,7 +154,7 @@ int RunWindow(int argc, char** argv, const std::string& kind, int reportFd, int 
       (new QLabel(QStringLiteral("0 Fehler"), window.get()))->move(792, 480);
     }
   }
-  window->show();
+  if (window) window->show();
   return app.exec();
 }
 
@@ -248,10 +256,10 @@ std::string IdleLine(const char* kind, int seconds) {
 
 int RunParent(int runs, int idleSeconds) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  constexpr std::array<const char*, 4> kKinds = {"game", "bare", "text", "form"};
+  constexpr std::array<const char*, 5> kKinds = {"game", "bare", "text", "form", "program"};
   // One of each first, so that all find the libraries and fonts in the page cache.
   for (const char* kind : kKinds) MeasureStartup(kind);
-  std::array<std::vector<double>, 4> ms, kb;
+  std::array<std::vector<double>, 5> ms, kb;
   for (int i = 0; i < runs; ++i)
     // Turning the order round keeps any drift of the machine out of the ratios.
     for (std::size_t k = 0; k < kKinds.size(); ++k) {
@@ -296,6 +304,9 @@ int RunParent(int runs, int idleSeconds) {
               textRatio, textRatio <= 1.10 ? "kept" : "MISSED", Median(gameKb) / Median(kb[2]));
   std::printf("  %-44s %+10.2f ms  %+.0f kB\n", "what the menu bar adds", Median(gameMs) - Median(ms[3]),
               Median(gameKb) - Median(kb[3]));
+  std::printf("  %-44s %+10.2f ms  %+.0f kB   (%.3fx, %.3fx memory)\n", "what the zoom and its fit add, the program",
+              Median(ms[4]) - Median(gameMs), Median(kb[4]) - Median(gameKb), Median(ms[4]) / Median(gameMs),
+              Median(kb[4]) / Median(gameKb));
   const double sheet = Median(sheetUs);
   std::printf("  %-44s %10.1f us (min %.1f)  budget <= 2000 us  %s\n",
               "decode the sheet and cut 24 tiles, first call", sheet,

@@ -13,6 +13,7 @@
 #include "help_texts.h"
 #include "hint.h"
 #include "raetsel_play.h"
+#include "screen_fit.h"
 #include "solvability_label.h"
 #include "solver.h"
 #include "utessaro.h"
@@ -152,7 +153,7 @@ void TGameWindow::Redo() { form_->Redo(); }
 void TGameWindow::Quit() { close(); }
 
 void TGameWindow::ShowRules() {
-  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Spielregeln"), RulesText(), QMessageBox::Ok, this);
+  screenfit::TFittingBox box(QMessageBox::NoIcon, QStringLiteral("Spielregeln"), RulesText(), QMessageBox::Ok, this);
   box.setTextFormat(Qt::RichText);
   box.exec();
 }

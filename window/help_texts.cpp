@@ -62,7 +62,20 @@ QString RulesText() {
       "ein Feld des Zielquadrats; die Pfeiltasten bewegen ihn. Eingabe oder Leertaste nehmen das "
       "oberste Quadrat an dieser Stelle auf, das dann mit dem Rahmen wandert, und legen es wieder "
       "ab: in ein freies Feld oder auf einen Platz der Ablage. Escape legt es zurück, wo es lag. "
-      "D dreht das Quadrat in der Hand oder das an dieser Stelle um 90° im Uhrzeigersinn.</p>");
+      "D dreht das Quadrat in der Hand oder das an dieser Stelle um 90° im Uhrzeigersinn.</p>"
+      "<h3>Spielen mit dem Finger</h3>"
+      "<p>Auf einem Touchscreen zieht ein Finger ein Quadrat wie die linke Maustaste. Ein kurzes "
+      "Antippen, ohne den Finger zu bewegen, dreht es um 90° im Uhrzeigersinn wie ein Klick mit "
+      "der rechten Maustaste. Wer den Finger länger liegen lässt oder ihn bewegt, zieht. Ein "
+      "zweiter Finger während des Ziehens zählt nicht.</p>"
+      "<h3>Ansicht</h3>"
+      "<p>„Vergrößern“ (Strg++ oder Strg+=) und „Verkleinern“ (Strg+-) ändern die Größe des "
+      "Fensters in Stufen von 75 bis 300 %, höchstens so weit, wie der Bildschirm Platz hat; "
+      "„Originalgröße“ (Strg+0) stellt die natürliche Größe wieder her. Passt das Fenster beim "
+      "Start nicht auf den Bildschirm, öffnet es so groß, wie es passt. „Vollbild“ (F11) zeigt "
+      "das Spielfeld so groß wie möglich auf dem ganzen Bildschirm; F11 oder Escape beenden es, "
+      "Escape aber nicht, solange ein Quadrat in der Hand ist. Das Spiel läuft bei jeder Größe "
+      "unverändert weiter, auch Rückgängig und Wiederholen.</p>");
 }
 
 QString AboutText() {

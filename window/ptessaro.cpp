@@ -2,15 +2,15 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "game_window.h"
 #include "utessaro.h"
+#include "zoom.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(ProgramTitle(QString::fromLocal8Bit(argv[0])));
   QApplication::setWindowIcon(MainIcon());
-  TGameWindow window;
-  memory = window.form();
-  window.show();
+  // The window at the desktop's scale, or scaled down to fit the screen; "Ansicht" rescales it.
+  TZoom zoom;
+  zoom.Start();
   return app.exec();
 }

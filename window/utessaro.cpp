@@ -14,13 +14,16 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 
 #include "drop_geometry.h"
 #include "field_cursor.h"
 #include "hint.h"
 #include "main_icon.h"
 #include "stacking.h"
+#include "tile_smoothing.h"
 #include "tileset.h"
+#include "touch_input.h"
 
 using namespace tessaro;
 
@@ -93,8 +96,28 @@ void TImage::CopyRect(const TileSheet& source, int left, int top) {
   update();
 }
 
+TImage::~TImage() = default;
+
 void TImage::paintEvent(QPaintEvent*) {
   if (picture_.Width() == 0) return;
+  const qreal scale = devicePixelRatioF();
+  if (scale != std::floor(scale)) {
+    // Drawn in device pixels, from the device pixel Qt puts the image's top-left at.
+    QPainter painter(this);
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() <= QTransform::TxScale) {
+      if (!smooth_) smooth_ = std::make_unique<TSmoothedPicture>();
+      const QPointF origin = toDevice.map(QPointF(0, 0));
+      const QSize device = (QSizeF(picture_.Width(), picture_.Height()) * scale).toSize();
+      painter.setWorldTransform(toDevice.inverted());
+      painter.drawImage(QPoint(qRound(origin.x()), qRound(origin.y())), smooth_->For(picture_, device));
+      if (fixed_) {
+        painter.resetTransform();  // the mark is drawn in the tile's own pixels, as at whole scales
+        PaintFixedMark(painter, size());
+      }
+      return;
+    }
+  }
   const auto* bits = reinterpret_cast<const uchar*>(picture_.Data());
   if (view_.constBits() != bits || view_.width() != picture_.Width())
     view_ = QImage(bits, picture_.Width(), picture_.Height(), picture_.BytesPerLine(), QImage::Format_RGBX8888);
@@ -255,6 +278,7 @@ Tmemory::Tmemory(QWidget* parent) : QWidget(parent, parent ? Qt::Widget : kGameW
 
   P8->setMouseTracking(true);
   P8->installEventFilter(this);
+  new TTouchInput(this);  // a finger's tap turns a tile
   // A press on the button or a frame choice first puts back a tile in hand by keys.
   for (QWidget* w : std::initializer_list<QWidget*>{D1, R1, R2, R3}) w->installEventFilter(this);
   connect(D1, &QPushButton::clicked, this, [this] { FormActivate(D1); });
@@ -734,6 +758,21 @@ void Tmemory::Redo() {
   if (InDrag()) return;
   PutBackKeyTile();
   if (CanRedo()) ShowStep(history_->Redo());
+}
+
+void Tmemory::Adopt(const PlayHistory& history) {
+  firstShown_ = true;
+  const TileSheet& sheet = sheetImage_->sheet();
+  for (int n = 1; n <= kTileCount; ++n) {
+    Tiles[n] = I[n];
+    I[n]->CopyRect(sheet, SheetLeft(n), SheetTop(n));
+  }
+  turns_.fill(0);
+  history_.emplace(history);
+  ApplyState(history_->Current());
+  const Evaluation e = board.Evaluate();
+  ShowErrorCount(e.count, e.label);
+  if (HistoryChanged) HistoryChanged();
 }
 
 void Tmemory::ShowStep(const PlayState& step) {

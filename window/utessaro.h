@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,7 @@ class QKeyEvent;
 class QMouseEvent;
 class QPainter;
 class TCursor;
+class TSmoothedPicture;
 
 namespace tessaro {
 struct HintMove;
@@ -55,10 +57,12 @@ class TPanel : public QWidget {
 };
 
 // Shows its picture at its top-left, unscaled; each picture pixel is a solid block at any
-// device scale. Mouse input reaches the client panel, which routes it (see Tmemory).
+// whole-number device scale, and filtered by area at any other. Mouse input reaches the client
+// panel, which routes it (see Tmemory).
 class TImage : public QWidget {
  public:
   TImage(QWidget* parent, const char* name, QRect geometry, int number = 0);
+  ~TImage() override;
   int Number() const { return number_; }  // the tile it shows, 1..24; 0 for the sheet
   tessaro::Picture& picture() { return picture_; }
   const tessaro::Picture& picture() const { return picture_; }
@@ -75,6 +79,7 @@ class TImage : public QWidget {
  private:
   tessaro::Picture picture_;
   QImage view_;  // the picture's pixels as Qt sees them, rebuilt when the buffer moves
+  std::unique_ptr<TSmoothedPicture> smooth_;  // made at the first fractional scale
   int number_;
   bool fixed_ = false;
 };
@@ -193,6 +198,12 @@ class Tmemory : public QWidget {
   const std::optional<tessaro::PlayHistory>& History() const { return history_; }
   // Called after every change of the history: a step, an undo, a redo.
   std::function<void()> HistoryChanged;
+  // Takes over the history of a window this one replaces, before it is first shown: shows its
+  // current step and its count, starts no game and evaluates nothing anew.
+  void Adopt(const tessaro::PlayHistory& history);
+  // Ends a drag whose input is gone, as a lost capture does: the tile drops where the pointer
+  // was last seen.
+  void EndDrag() { EndDragAtLastPointer(); }
 
   // --- moves the game makes for the player ---
   // Carries out a hint as the player would make it: the tile turned as it says and put into its

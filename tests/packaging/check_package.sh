@@ -44,6 +44,10 @@ depends=$(field Depends)
 for lib in libc6 libqt6widgets6; do
   [[ $depends =~ (^|, )$lib\ \(\>=\ [^\)]+\) ]] || fail "Depends lacks a versioned $lib: '$depends'"
 done
+# The zoom uses Qt's private interface: the exact Qt build, as Qt's symbols files name it.
+[[ $depends =~ (^|, )qt6-base-abi\ \(=\ [^\)]+\) ]] || fail "Depends lacks qt6-base-abi (= ...): '$depends'"
+# Natively on Wayland only with Qt's Wayland plugin.
+[[ $(field Recommends) =~ (^|, )qt6-wayland($|,| ) ]] || fail "Recommends lacks qt6-wayland: '$(field Recommends)'"
 description=$(field Description)
 synopsis=${description%%$'\n'*}
 [ -n "$synopsis" ] && [ ${#synopsis} -le 80 ] || fail "Description's first line must be a synopsis of at most 80 characters: '$synopsis'"

@@ -1,0 +1,190 @@
+#!/usr/bin/env python3
+"""The game on the screens players have: the real program on a virtual X server of each size,
+with a window manager and, where the screen has one, a desktop panel that reserves an edge
+(dock.py). On each, the whole window frame and the rules lie in the work area, and a tile
+dragged from the tray to a cell at the window's scale lands there. At 1920 x 1080 and scale 1
+the client panel's pixels are exactly those of the natural window.
+
+Shares the X server, window manager and screenshot machinery of real_window_test.py.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import real_window_test as rw  # noqa: E402
+
+CASES = [  # name, screen, the panel's edge and height, QT_SCALE_FACTOR
+    ("1366 x 768 under a 32-pixel top bar", (1366, 768), ("top", 32), None),
+    ("1280 x 800 above a 44-pixel bottom panel", (1280, 800), ("bottom", 44), None),
+    ("1280 x 720", (1280, 720), None, None),
+    ("1920 x 1080 at scale 1.5", (1920, 1080), None, "1.5"),
+    ("1920 x 1080 at scale 1", (1920, 1080), None, None),
+]
+RED, WHITE = (255, 0, 0), (255, 255, 255)
+
+
+def numbers(text):
+    return [int(n) for n in re.findall(r"-?\d+", text.split("=")[-1])]
+
+
+def work_area(d):
+    return tuple(numbers(d.run("xprop", "-root", "_NET_WORKAREA"))[:4])
+
+
+def framed(d, window):
+    """The window's frame on the screen, title bar included: left, top, width, height."""
+    info = d.run("xwininfo", "-id", window)
+    get = lambda key: int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
+    x, y, w, h = get("Absolute upper-left X"), get("Absolute upper-left Y"), get("Width"), get("Height")
+    extents = numbers(d.run("xprop", "-id", window, "_NET_FRAME_EXTENTS"))
+    if len(extents) != 4:
+        raise rw.CheckFailed(f"no frame extents for window {window}")
+    left, right, top, bottom = extents
+    return (x - left, y - top, w + left + right, h + top + bottom), (x, y, w, h)
+
+
+def inside(rect, area):
+    return (rect[0] >= area[0] and rect[1] >= area[1] and rect[0] + rect[2] <= area[0] + area[2]
+            and rect[1] + rect[3] <= area[1] + area[3])
+
+
+def pixel(shot, x, y):
+    with open(shot, "rb") as f:
+        data = f.read()
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+    width = int(header.group(1))
+    at = header.end() + 3 * (y * width + x)
+    return tuple(data[at:at + 3])
+
+
+def the_window(d, log):
+    """The game's window once it has settled: a first window scaled by a guessed frame is built
+    once more when the real frame is known."""
+    def one():
+        ids = d.run("xdotool", "search", "--onlyvisible", "--name", "^Tessaro-Quadrate$", check=False).split()
+        return ids if len(ids) == 1 else None
+    rw.wait_for(one, 15, lambda: "no game window appeared:\n" + log())
+    # Settled once the same window has kept its frame for half a second.
+    last, since = None, time.monotonic()
+    deadline = since + 8
+    while time.monotonic() < deadline:
+        ids = one()
+        try:
+            now = (ids[0], framed(d, ids[0])) if ids else None
+        except rw.CheckFailed:  # gone while it was looked at: built anew
+            now = None
+        if now != last:
+            last, since = now, time.monotonic()
+        elif now and time.monotonic() - since >= 0.5:
+            return now[0]
+        time.sleep(0.05)
+    raise rw.CheckFailed("the game window did not settle")
+
+
+def case(name, screen, panel, scale, args, shots):
+    rw.SCREEN_WIDTH, rw.SCREEN_HEIGHT = screen
+    workdir = tempfile.mkdtemp(prefix="tessaro-screens-")
+    desktop = rw.Desktop(workdir, shots)
+    try:
+        with rw.Step(f"{name}: the X server, openbox{' and the panel' if panel else ''}"):
+            desktop.start_server()
+            desktop.start_window_manager()
+            if panel:
+                desktop.spawn("dock", [sys.executable, os.path.join(os.path.dirname(__file__), "dock.py"),
+                                       panel[0], str(panel[1])], env=desktop.env)
+                reserved = (0, panel[1], screen[0], screen[1] - panel[1]) if panel[0] == "top" else \
+                    (0, 0, screen[0], screen[1] - panel[1])
+                rw.wait_for(lambda: work_area(desktop) == reserved, 10,
+                            lambda: "the panel reserved no edge:\n" + desktop.log("dock"))
+            area = rw.wait_for(lambda: len(work_area(desktop)) == 4 and work_area(desktop), 10,
+                               "openbox set no work area")
+            if scale:
+                desktop.env = dict(desktop.env, QT_SCALE_FACTOR=scale)
+        if name.endswith("at scale 1"):
+            with rw.Step(f"{name}: the client panel exactly as the natural window draws it"):
+                game = rw.Game(desktop, args.program, args.checker, shots)
+                frame, _ = framed(desktop, game.window)
+                if not inside(frame, area):
+                    raise rw.CheckFailed(f"the frame {frame} is not inside the work area {area}")
+                game.expect("first game", rw.fresh_tray() + rw.frame_checks(rw.FRAMES["roter Rahmen"][1]) + [
+                    rw.fill(rw.SQUARE, "ffffff"), rw.fill((400, 0, 128, 604), "ffffff"),
+                    rw.fill((0, 604, 40, 116), "f0f0f0")])
+            return
+        with rw.Step(f"{name}: the whole frame inside the work area {area}"):
+            desktop.spawn("tessaro", [args.program], env=desktop.env)
+            window = the_window(desktop, lambda: desktop.log("tessaro"))
+            frame, client = framed(desktop, window)
+            if not inside(frame, area):
+                raise rw.CheckFailed(f"the frame {frame} is not inside the work area {area}")
+        with rw.Step(f"{name}: a tile dragged from the tray to a cell at the window's scale lands there"):
+            s = client[2] / 958  # device pixels per client pixel
+            panel_top = client[1] + client[3] - round(720 * s)
+            at = lambda p: (client[0] + round(p[0] * s), panel_top + round(p[1] * s))
+            start, end = at((78 + 38, 72 + 38)), at((536 + 38, 160 + 38))
+            desktop.run("xdotool", "mousemove", *start)
+            time.sleep(rw.SETTLE)
+            desktop.run("xdotool", "mousedown", "1")
+            for i in range(1, 9):
+                desktop.run("xdotool", "mousemove", start[0] + (end[0] - start[0]) * i // 8,
+                            start[1] + (end[1] - start[1]) * i // 8)
+                time.sleep(rw.SETTLE)
+            desktop.run("xdotool", "mouseup", "1")
+            in_cell, in_tray = at((536 + 38, 160 + 12)), at((78 + 38, 72 + 12))  # in tile 1's top triangle
+
+            def landed():
+                shot = os.path.join(shots, "drop.ppm")
+                desktop.run("import", "-window", "root", "-depth", "8", "ppm:" + shot)
+                seen = pixel(shot, *in_cell), pixel(shot, *in_tray)
+                return seen if seen == (RED, WHITE) else None
+            rw.wait_for(landed, 5, f"tile 1 is not in cell (1, 1) at {in_cell}, its tray place not empty at {in_tray}")
+            os.remove(os.path.join(shots, "drop.ppm"))
+        with rw.Step(f"{name}: the rules inside the work area"):
+            desktop.run("xdotool", "key", "F1")
+            rules = rw.wait_for(lambda: desktop.run("xdotool", "search", "--onlyvisible", "--name", "^Spielregeln$",
+                                                    check=False).split(), 5, "the rules did not open")[0]
+            time.sleep(0.5)
+            box, _ = framed(desktop, rules)
+            if not inside(box, area):
+                raise rw.CheckFailed(f"the rules' frame {box} is not inside the work area {area}")
+            desktop.run("xdotool", "key", "Return")
+    finally:
+        desktop.stop()
+        shutil.rmtree(workdir, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--checker", required=True)
+    parser.add_argument("--shots", required=True)
+    parser.add_argument("--only", help="run only the screens whose name starts with this")
+    parser.add_argument("--skip", help="leave out the screens whose name starts with this")
+    args = parser.parse_args()
+    missing = sorted({p for tool, p in rw.TOOLS.items() if shutil.which(tool) is None})
+    if missing:
+        print(f"missing Debian packages: {' '.join(missing)} (./build.sh test installs them)", file=sys.stderr)
+        return 1
+    shutil.rmtree(args.shots, ignore_errors=True)
+    os.makedirs(args.shots)
+    try:
+        for name, screen, panel, scale in CASES:
+            if (args.only and not name.startswith(args.only)) or (args.skip and name.startswith(args.skip)):
+                continue
+            case(name, screen, panel, scale, args, args.shots)
+    except (rw.CheckFailed, OSError) as failure:
+        print(f"FAILED in step '{rw.Step.current}': {failure}", file=sys.stderr)
+        print(f"screenshots and the programs' output kept in {args.shots}", file=sys.stderr)
+        return 1
+    shutil.rmtree(args.shots, ignore_errors=True)
+    print(f"passed in {time.monotonic() - rw.START:.1f} s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""The game natively on Wayland: the real program through Qt's Wayland plugin on weston's
+headless compositor, its client panel checked pixel for pixel against what the natural window
+draws on X11 (the same checks as real_window_test.py), read from weston's screenshooter.
+Weston draws no decorations of its own, so Qt draws the title bar on the client side.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import real_window_test as rw  # noqa: E402
+
+TOOLS = {"weston": "weston", "weston-screenshooter": "weston", "convert": "imagemagick"}
+PLUGIN = "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so"
+
+
+def panel_origin(ppm):
+    """The client panel's top-left: found by the top frame bar, 317 red pixels in a row at (528, 152)."""
+    with open(ppm, "rb") as f:
+        data = f.read()
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+    width, height = int(header.group(1)), int(header.group(2))
+    pixels = data[header.end():]
+    red = b"\xff\x00\x00" * 317
+    for y in range(height):
+        row = pixels[3 * width * y:3 * width * (y + 1)]
+        at = row.find(red)
+        while at >= 0 and at % 3:
+            at = row.find(red, at + 1)
+        if at >= 0:
+            return at // 3 - 528, y - 152
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--checker", required=True)
+    parser.add_argument("--shots", required=True)
+    args = parser.parse_args()
+    args.program, args.checker = os.path.abspath(args.program), os.path.abspath(args.checker)
+    missing = sorted({p for tool, p in TOOLS.items() if shutil.which(tool) is None}
+                     | (set() if os.path.exists(PLUGIN) else {"qt6-wayland"}))
+    if missing:
+        print(f"missing Debian packages: {' '.join(missing)} (./build.sh test installs them)", file=sys.stderr)
+        return 1
+    shutil.rmtree(args.shots, ignore_errors=True)
+    os.makedirs(args.shots)
+    workdir = tempfile.mkdtemp(prefix="tessaro-wayland-")
+    runtime = os.path.join(workdir, "runtime")
+    os.makedirs(runtime, mode=0o700)
+    os.makedirs(os.path.join(workdir, "home"))
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith(("QT_", "XDG_", "DBUS_", "WAYLAND_")) and k not in ("DISPLAY", "XAUTHORITY")}
+    env.update(XDG_RUNTIME_DIR=runtime, HOME=os.path.join(workdir, "home"), WAYLAND_DISPLAY="tessaro-test")
+    processes = []
+
+    def spawn(name, argv, **kw):
+        log = open(os.path.join(args.shots, name + ".log"), "wb")
+        p = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                             preexec_fn=rw.die_with_parent, env=env, **kw)
+        processes.append(p)
+        return p
+
+    try:
+        with rw.Step("weston's headless compositor"):
+            # --debug lets the screenshooter take the screen.
+            spawn("weston", ["weston", "--backend=headless-backend.so", "--socket=tessaro-test", "--width=1280",
+                             "--height=1024", "--use-pixman", "--debug", "--idle-time=0"], cwd=workdir)
+            rw.wait_for(lambda: os.path.exists(os.path.join(runtime, "tessaro-test")), 10, "weston did not start")
+        with rw.Step("the game on Wayland: the client panel as on X11"):
+            env["QT_QPA_PLATFORM"] = "wayland"
+            game = spawn("tessaro", [args.program], cwd=workdir)
+            checks = rw.fresh_tray() + rw.frame_checks(rw.FRAMES["roter Rahmen"][1]) + [
+                rw.fill(rw.SQUARE, "ffffff"), rw.fill((400, 0, 128, 604), "ffffff"), rw.fill((0, 604, 40, 116), "f0f0f0")]
+            deadline = time.monotonic() + 15
+            while True:
+                if game.poll() is not None:
+                    raise rw.CheckFailed(f"the game exited with {game.returncode}")
+                for old in os.listdir(workdir):
+                    if old.startswith("wayland-screenshot"):
+                        os.remove(os.path.join(workdir, old))
+                subprocess.run(["weston-screenshooter"], cwd=workdir, env=env, capture_output=True, timeout=10)
+                shots = [f for f in os.listdir(workdir) if f.startswith("wayland-screenshot")]
+                result = None
+                if shots:
+                    ppm = os.path.join(args.shots, "wayland.ppm")
+                    subprocess.run(["convert", os.path.join(workdir, shots[0]), "-depth", "8", "ppm:" + ppm], check=True)
+                    origin = panel_origin(ppm)
+                    if origin:
+                        result = subprocess.run([args.checker, ppm, str(origin[0]), str(origin[1])],
+                                                input="\n".join(checks) + "\n", capture_output=True, text=True)
+                        if result.returncode == 0:
+                            break
+                if time.monotonic() > deadline:
+                    wrong = "" if result is None else "\n".join(
+                        l for l in result.stdout.splitlines() if l.startswith("FAIL")) or result.stderr
+                    raise rw.CheckFailed(f"the client panel is not as on X11 {wrong}")
+                time.sleep(0.3)
+    except (rw.CheckFailed, OSError, subprocess.SubprocessError) as failure:
+        print(f"FAILED in step '{rw.Step.current}': {failure}", file=sys.stderr)
+        print(f"screenshots and the programs' output kept in {args.shots}", file=sys.stderr)
+        return 1
+    finally:
+        for p in reversed(processes):
+            if p.poll() is None:
+                p.terminate()
+        for p in processes:
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+        shutil.rmtree(workdir, ignore_errors=True)
+    shutil.rmtree(args.shots, ignore_errors=True)
+    print(f"passed in {time.monotonic() - rw.START:.1f} s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

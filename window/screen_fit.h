@@ -1,0 +1,48 @@
+#pragma once
+// How the window and its dialogs fit the screen they open on: the largest scale at which a
+// window and the window manager's frame around it fit the work area (the screen without its
+// panels), where such a frame goes, and a message box whose text scrolls once it is taller than
+// the work area.
+
+#include <QMargins>
+#include <QMessageBox>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QSizeF>
+
+class QWidget;
+
+namespace screenfit {
+
+// The largest factor f at most `ceiling` such that a window of size natural * f (rounded up)
+// inside a frame of the given margins fits the area; all in the same pixels.
+double FittingFactor(QSizeF natural, QMargins frame, QSize area, double ceiling);
+
+// Where the window's own area goes: centred in the work area as the game always did, then moved
+// as little as needed for the whole frame, title bar included, to lie inside it. A frame larger
+// than the area keeps its title bar and left edge inside.
+QPoint PlaceInside(QSize window, QMargins frame, QRect area);
+
+// A guess at the frame before the window manager has drawn one: a title bar and thin edges, in
+// device pixels. Only decides whether the first window is built scaled down; the real frame,
+// once known, corrects it.
+inline constexpr QMargins kLikelyFrame{4, 30, 4, 4};
+
+// The frame the window manager has put around a shown window, in the window's own pixels.
+QMargins FrameOf(const QWidget& window);
+
+// A message box that never grows taller than the work area of its screen: its text scrolls in
+// its place and the buttons stay in view.
+class TFittingBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool scrolls_ = false;  // the text has been moved into a scrolling area
+};
+
+}  // namespace screenfit

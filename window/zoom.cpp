@@ -1,0 +1,330 @@
+#include "zoom.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <QtGui/private/qhighdpiscaling_p.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "game_window.h"
+#include "help_texts.h"
+#include "screen_fit.h"
+#include "utessaro.h"
+
+namespace {
+
+// Levels closer than this are one: the frame, measured in whole pixels at one scale, moves the
+// largest fitting level by a few thousandths at the next.
+constexpr double kSame = 0.005;
+
+QSize Native(QSize logical, double scale) { return (QSizeF(logical) * scale).toSize(); }
+
+QMargins Native(QMargins logical, double scale) {
+  const auto n = [scale](int v) { return static_cast<int>(v * scale + 0.5); };
+  return {n(logical.left()), n(logical.top()), n(logical.right()), n(logical.bottom())};
+}
+
+// In full screen the client panel lies centred in the space beneath the menu bar, with the rest
+// in the panel's white.
+QWidget* CentredPanel(QWidget* form) {
+  auto* back = new QWidget;
+  back->setObjectName(QStringLiteral("full_screen_back"));
+  back->setAutoFillBackground(true);
+  QPalette palette = back->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  back->setPalette(palette);
+  auto* grid = new QGridLayout(back);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->addWidget(form, 0, 0, Qt::AlignCenter);
+  return back;
+}
+
+}  // namespace
+
+TZoom::TZoom() {
+  // The scale the desktop asks for comes through the environment; a zoom multiplies it.
+  bool ok = false;
+  const double asked = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+  if (ok && asked > 0) desktopFactor_ = asked;
+  frame_ = screenfit::kLikelyFrame;
+}
+
+TZoom::~TZoom() {
+  if (!window_) return;
+  window_->removeEventFilter(this);
+  window_.reset();
+  // Windows made after this one's are at the desktop's scale again.
+  QHighDpiScaling::setGlobalFactor(desktopFactor_);
+}
+
+QScreen* TZoom::Screen() const {
+  QScreen* screen = window_ && window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+  return screen;
+}
+
+double TZoom::ScreenScale() const { return Screen() ? Screen()->devicePixelRatio() / level_ : 1; }
+
+double TZoom::FittingLevel() const {
+  QScreen* screen = Screen();
+  if (!screen || natural_.isEmpty()) return 1;
+  const double scale = ScreenScale();
+  const QSize area = Native(screen->availableGeometry().size(), screen->devicePixelRatio());
+  return screenfit::FittingFactor(QSizeF(natural_) * scale, frame_, area, std::end(kSteps)[-1]);
+}
+
+double TZoom::FullScreenLevel() const {
+  QScreen* screen = Screen();
+  if (!screen || natural_.isEmpty()) return 1;
+  const QSize area = Native(screen->geometry().size(), screen->devicePixelRatio());
+  return screenfit::FittingFactor(QSizeF(natural_) * ScreenScale(), {}, area, 16);
+}
+
+void TZoom::Start() {
+  // No window exists yet: the scale is the desktop's (unchanged when it is already).
+  QHighDpiScaling::setGlobalFactor(desktopFactor_);
+  // Laid out, the window knows its size before any of it exists on the screen, and so before
+  // the scale has to be chosen. At the natural size it is the window shown.
+  window_ = std::make_unique<TGameWindow>();
+  natural_ = window_->size();
+  const double fit = FittingLevel();
+  if (fit + kSame >= 1) {
+    AddViewMenu();
+    memory = window_->form();
+    window_->installEventFilter(this);
+    if (Built) Built(*window_);
+    window_->show();
+    return;
+  }
+  window_.reset();
+  Build(fit, false);
+}
+
+void TZoom::Build(double level, bool fullScreen) {
+  std::optional<tessaro::PlayHistory> history;
+  QString hint;
+  bool counting = false;
+  if (window_) {
+    Tmemory* form = window_->form();
+    form->PutBackKeyTile();
+    if (form->History()) history = *form->History();
+    hint = window_->hintText()->text();
+    counting = window_->solvabilityAction()->isChecked();
+    window_->removeEventFilter(this);
+    window_.reset();
+  }
+  level_ = level;
+  fullScreen_ = fullScreen;
+  if (!fullScreen) windowedLevel_ = level;
+  QHighDpiScaling::setGlobalFactor(desktopFactor_ * level);
+
+  window_ = std::make_unique<TGameWindow>();
+  Tmemory* form = window_->form();
+  memory = form;
+  if (history) form->Adopt(*history);
+  if (!hint.isEmpty()) window_->hintText()->setText(hint);
+  if (counting) window_->solvabilityAction()->setChecked(true);
+  AddViewMenu();
+  window_->installEventFilter(this);
+  placed_ = false;
+  refitting_ = false;
+  framePolls_ = 0;
+  if (Built) Built(*window_);
+
+  if (fullScreen) {
+    window_->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    window_->setMinimumSize(0, 0);
+    window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window_->setCentralWidget(CentredPanel(window_->takeCentralWidget()));
+    auto* leave = new QAction(window_.get());
+    leave->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(leave, &QAction::triggered, this, [this] {
+      Tmemory* f = window_->form();
+      // With a tile in hand Escape is the game's: it puts a tile taken by keys back.
+      if (f->InDrag() || f->KeyTile() != 0) {
+        f->PutBackKeyTile();
+        return;
+      }
+      Later([this] { SetFullScreen(false); });
+    });
+    window_->addAction(leave);
+    window_->showFullScreen();
+    return;
+  }
+  if (history) {
+    // A rebuilt window starts no game, and so does not centre itself.
+    QScreen* screen = Screen();
+    const double scale = screen->devicePixelRatio();
+    const QMargins frame(qRound(frame_.left() / scale), qRound(frame_.top() / scale), qRound(frame_.right() / scale),
+                         qRound(frame_.bottom() / scale));
+    window_->move(screenfit::PlaceInside(window_->size(), frame, screen->availableGeometry()));
+  }
+  window_->show();
+}
+
+void TZoom::Later(std::function<void()> command) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, command = std::move(command)] {
+        // Not under an open dialog: it belongs to the window a command may build anew.
+        if (window_ && !QApplication::activeModalWidget()) command();
+      },
+      Qt::QueuedConnection);
+}
+
+void TZoom::AddViewMenu() {
+  TGameWindow* w = window_.get();
+  viewMenu_ = new QMenu(QStringLiteral("&Ansicht"), w->menuBar());
+  w->menuBar()->insertMenu(w->helpMenu()->menuAction(), viewMenu_);
+  const auto command = [this, w](const QString& text, const QList<QKeySequence>& keys, std::function<void()> run) {
+    auto* action = new QAction(keys.isEmpty() ? text : text + QLatin1Char('\t') + GermanKeys(keys.first()), w);
+    action->setShortcuts(keys);
+    // As every command of the menu: nothing while a tile is in hand, a tile in hand by keys
+    // goes back first. The window is built anew only once the triggering event is over.
+    connect(action, &QAction::triggered, this, [this, run] {
+      if (window_->form()->InDrag()) {
+        UpdateCommands();  // a checkable command shows its state unchanged
+        return;
+      }
+      window_->form()->PutBackKeyTile();
+      Later(run);
+    });
+    viewMenu_->addAction(action);
+    w->addAction(action);
+    return action;
+  };
+  zoomIn_ = command(QString::fromUtf8("Ver&größern"),
+                    {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, [this] { ZoomIn(); });
+  zoomOut_ = command(QStringLiteral("Ver&kleinern"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { ZoomOut(); });
+  zoomReset_ = command(QString::fromUtf8("&Originalgröße"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { ZoomReset(); });
+  viewMenu_->addSeparator();
+  fullScreenAction_ = command(QStringLiteral("&Vollbild"), {QKeySequence(Qt::Key_F11)}, [this] { SetFullScreen(!fullScreen_); });
+  fullScreenAction_->setCheckable(true);
+  UpdateCommands();
+}
+
+namespace {
+
+// The levels the zoom steps through: the steps, and the largest that fits when it lies between two.
+std::vector<double> Levels(double fit) {
+  std::vector<double> levels;
+  for (double step : TZoom::kSteps)
+    if (step <= fit + kSame) levels.push_back(step);
+  if (levels.empty() || levels.back() < fit - kSame) levels.push_back(fit);
+  return levels;
+}
+
+}  // namespace
+
+void TZoom::UpdateCommands() {
+  if (!zoomIn_) return;
+  const std::vector<double> levels = Levels(FittingLevel());
+  zoomIn_->setEnabled(!fullScreen_ && levels.back() > level_ + kSame);
+  zoomOut_->setEnabled(!fullScreen_ && levels.front() < level_ - kSame);
+  zoomReset_->setEnabled(!fullScreen_ && std::abs(std::min(1.0, FittingLevel()) - level_) > kSame);
+  const QSignalBlocker quiet(fullScreenAction_);
+  fullScreenAction_->setChecked(fullScreen_);
+}
+
+void TZoom::ZoomIn() {
+  if (!window_ || fullScreen_ || window_->form()->InDrag()) return;
+  for (double level : Levels(FittingLevel()))
+    if (level > level_ + kSame) {
+      Build(level, false);
+      return;
+    }
+}
+
+void TZoom::ZoomOut() {
+  if (!window_ || fullScreen_ || window_->form()->InDrag()) return;
+  const std::vector<double> levels = Levels(FittingLevel());
+  for (auto it = levels.rbegin(); it != levels.rend(); ++it)
+    if (*it < level_ - kSame) {
+      Build(*it, false);
+      return;
+    }
+}
+
+void TZoom::ZoomReset() {
+  if (!window_ || fullScreen_ || window_->form()->InDrag()) return;
+  const double level = std::min(1.0, FittingLevel());
+  if (std::abs(level - level_) > kSame) Build(level, false);
+}
+
+void TZoom::SetFullScreen(bool on) {
+  if (!window_ || on == fullScreen_ || window_->form()->InDrag()) return;
+  Build(on ? FullScreenLevel() : windowedLevel_, on);
+}
+
+bool TZoom::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_.get() && !placed_ && !fullScreen_) {
+    switch (event->type()) {
+      case QEvent::Show:
+      case QEvent::Move:
+      case QEvent::Resize:
+        // The frame is known once the window manager has put it round the window.
+        Later([this] {
+          if (!placed_ && !fullScreen_) KeepFrameInside();
+        });
+        break;
+      default: break;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void TZoom::KeepFrameInside() {
+  QMargins seen = screenfit::FrameOf(*window_);
+  if (refitting_) return;  // this window is about to go
+  QScreen* screen = Screen();
+  const double scale = screen->devicePixelRatio();
+  if (seen.isNull()) {
+    // The window manager frames a window a little after it is shown, and Qt does not always
+    // hear of it; after a while the frame known so far, or the guess, stands in for it.
+    if (++framePolls_ < 20) {
+      QTimer::singleShot(25, this, [this] {
+        if (window_ && !placed_ && !fullScreen_) KeepFrameInside();
+      });
+      return;
+    }
+    seen = QMargins(qRound(frame_.left() / scale), qRound(frame_.top() / scale), qRound(frame_.right() / scale),
+                    qRound(frame_.bottom() / scale));
+    started_ = true;  // no better frame to fit to
+  }
+  frame_ = Native(seen, scale);
+  if (!started_) {
+    started_ = true;
+    // A guessed frame chose the first scale: the real one may call for another, once.
+    const double fit = std::min(1.0, FittingLevel());
+    if (fit < level_ - kSame || (level_ < 1 - kSame && fit > level_ + kSame)) {
+      refitting_ = true;
+      Later([this, fit] { Build(fit, false); });
+      return;
+    }
+  }
+  placed_ = true;
+  UpdateCommands();
+  const QPoint place = screenfit::PlaceInside(window_->size(), seen, screen->availableGeometry());
+  if (place == window_->geometry().topLeft() || !window_->windowHandle()) return;
+  MoveTo(place, place, 0);
+}
+
+void TZoom::MoveTo(QPoint place, QPoint request, int round) {
+  // Window managers, and Qt's own idea of the frame, differ in whether a move places the frame
+  // or the window's own area, even from one move to the next: where the window lands says which,
+  // and the next move makes up the difference.
+  window_->windowHandle()->setPosition(request);
+  QTimer::singleShot(120, this, [this, place, request, round, shown = window_.get()] {
+    if (window_.get() != shown || !window_->windowHandle()) return;
+    const QPoint off = place - window_->geometry().topLeft();
+    if (!off.isNull() && round < 3) MoveTo(place, request + off, round + 1);
+  });
+}
