@@ -8,6 +8,8 @@
 #include <QStyleHints>
 
 #include "game_fixture.h"
+#include "raetsel.h"
+#include "raetsel_play.h"
 
 using namespace tessaro;
 using game::CellPlace;
@@ -94,6 +96,29 @@ class TouchTest : public QObject {
     QCOMPARE(g->Turns(1), 1);
     QCOMPARE(g->History()->Position(), steps + 1);
     QCOMPARE(g.messages.size(), 2);  // evaluated: still solved
+  }
+
+  // A Rätsel's fixed tile stays as it is under a finger: a tap does not turn it, a drag does not
+  // move it, and neither is a step.
+  void aFixedTileRefusesAFinger() {
+    MenuGame g;
+    Finger finger(g);
+    const RaetselCode code{RaetselFrame::Rot, RaetselLevel::Schwer, 4711};
+    g.top->raetsel()->NextNumber = [] { return 4711; };
+    g.top->raetsel()->levelAction(code.level)->trigger();
+    const Raetsel r = MakeRaetsel(g.top->solver(), code);
+    int cell = 0;
+    while (r.fixed[static_cast<std::size_t>(cell)].tile == 0) ++cell;
+    const int tile = r.fixed[static_cast<std::size_t>(cell)].tile;
+    const QPoint at = TilePos(*g, tile);
+    QVERIFY(g->IsFixed(tile));
+    const std::size_t steps = g->History()->Position();
+    const PlayState before = g->CaptureState();
+    finger.Tap(at + QPoint(38, 38));
+    finger.Drag(at + QPoint(38, 38), QPoint(640, 520));
+    QVERIFY(g->CaptureState().SamePlay(before));
+    QCOMPARE(g->History()->Position(), steps);
+    QCOMPARE(g->Selected, 0);
   }
 
   void aHeldOrMovedFingerIsNoTap() {
