@@ -23,6 +23,12 @@ inline QPoint CellPlace(int column, int row) {
   return {tessaro::CellLeft(528, column), tessaro::CellTop(row)};
 }
 inline QPoint TilePos(const Tmemory& w, int tile) { return w.I[tile]->pos(); }
+// A tile's picture as the sheet draws it, turned clockwise the given number of times.
+inline tessaro::Picture Turned(int tile, int turns) {
+  tessaro::Picture p = tessaro::DrawTile(tessaro::kTiles[tile - 1]);
+  for (int i = 0; i < turns; ++i) tessaro::Rotate90(p);
+  return p;
+}
 
 // Plays a shown window; positions are client-panel pixels wherever the panel lies in it.
 class Player {

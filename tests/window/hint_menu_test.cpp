@@ -14,6 +14,7 @@ using namespace tessaro;
 using game::CellPlace;
 using game::MenuGame;
 using game::TilePos;
+using game::Turned;
 using game::TrayPlace;
 
 namespace {
@@ -24,12 +25,6 @@ const Solver& TheSolver() {
 }
 
 void Hint(MenuGame& g) { QTest::keyClick(g.win(), Qt::Key_H); }
-
-Picture Turned(int tile, int turns) {
-  Picture p = DrawTile(kTiles[tile - 1]);
-  for (int i = 0; i < turns; ++i) Rotate90(p);
-  return p;
-}
 
 // A dead end of two tiles in the red frame, laid by drags: tile 1 in (2, 2), then tile 6 turned
 // twice in (3, 3).

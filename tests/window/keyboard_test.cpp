@@ -16,6 +16,7 @@ using game::CellPlace;
 using game::Game;
 using game::MenuGame;
 using game::TilePos;
+using game::Turned;
 using game::TrayPlace;
 
 Q_DECLARE_METATYPE(FieldPlace)
@@ -57,12 +58,6 @@ void GoTo(game::Player& g, FieldPlace to) {
 FieldPlace TrayOf(int tile) { return {false, SheetColumn(tile) + 1, SheetRow(tile) + 1}; }
 QRect Framed(QPoint topLeft) {
   return QRect(topLeft, QSize(kTileSize, kTileSize)).adjusted(-TCursor::kRing, -TCursor::kRing, TCursor::kRing, TCursor::kRing);
-}
-
-Picture Turned(int tile, int turns) {
-  Picture p = DrawTile(kTiles[tile - 1]);
-  for (int i = 0; i < turns; ++i) Rotate90(p);
-  return p;
 }
 
 // The first solution of each frame in reading order: (tile, turns) per cell, rows top to bottom.

@@ -17,6 +17,7 @@ using namespace tessaro;
 using game::CellPlace;
 using game::MenuGame;
 using game::TilePos;
+using game::Turned;
 using game::TrayPlace;
 
 namespace {
@@ -39,12 +40,6 @@ void GoTo(game::Player& g, FieldPlace to) {
       Key(g, at.row > to.row ? Qt::Key_Up : Qt::Key_Down);
   }
   QCOMPARE(g->CursorPlace(), to);
-}
-
-Picture Turned(int tile, int turns) {
-  Picture p = DrawTile(kTiles[tile - 1]);
-  for (int i = 0; i < turns; ++i) Rotate90(p);
-  return p;
 }
 
 struct FixedTile {
