@@ -957,6 +957,10 @@ void Referee::CheckHelp(bool solution, bool acts, const Seen& before, const std:
     }
     if (top_.hintText()->text() != text)
       Fail("a hint says what it did", top_.hintText()->text().toStdString() + " instead of " + text.toStdString());
+    // Moved as the player would move it: the tile ends up drawn above every other tile.
+    const std::vector<int> order = StackingNow();
+    if (std::find(order.begin(), order.end(), tile) < std::find_if(order.rbegin(), order.rend(), [](int n) { return n != 0; }).base() - 1)
+      Fail("the tile a hint moves is drawn above the other tiles", Tile(tile));
     helpText_ = text;
   }
   const bool solved = FullAndClean(ScreenBoard(w_));

@@ -82,9 +82,14 @@ class HintMenuTest : public QObject {
     const BoardState dead = g->board;
     const HintMove want = NextHint(TheSolver(), dead, std::vector<int>{1, 6});
     QCOMPARE(want.kind, HintMove::Kind::TakeBack);
+    // A click on tile 20 draws it on top, and is no step.
+    g.press(Qt::LeftButton, TrayPlace(20) + QPoint(38, 38));
+    g.release(Qt::LeftButton, TrayPlace(20) + QPoint(38, 38));
+    QCOMPARE(g->P8->children().indexOf(g->I[20]), g->P8->children().indexOf(g->P1) - 1);
     Hint(g);
     QCOMPARE(g.top->hintText()->text(), QString::fromUtf8("Sackgasse: Stein %1 zurückgelegt").arg(want.tile));
     QCOMPARE(TilePos(*g, want.tile), TrayPlace(want.tile));
+    QCOMPARE(g->P8->children().indexOf(g->I[want.tile]), g->P8->children().indexOf(g->P1) - 1);  // drawn on top
     QVERIFY(g->I[want.tile]->picture() == Turned(want.tile, want.tile == 6 ? 2 : 0));  // it keeps its turns
     QCOMPARE(g->board.FindTile(want.tile), (Cell{0, 0}));
     QVERIFY(TheSolver().Complete(g->board).Completable());
