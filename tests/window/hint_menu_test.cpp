@@ -1,5 +1,6 @@
 // The hint, the solution and the live count of the ways left, as the menu carries them out.
 #include <QDir>
+#include <QThread>
 #include <QLabel>
 #include <QMenuBar>
 #include <QtTest>
@@ -339,6 +340,39 @@ class HintMenuTest : public QObject {
     g.turn(9);
     QTest::qWait(50);
     QCOMPARE(shown.size(), seen);
+  }
+
+  // The count of a board that has been left again arrives after it was left: it is never shown.
+  // The window is held still while the counting thread finishes, so that the count of the board
+  // left waits in the queue when the next board comes.
+  void theCountOfABoardLeftIsNeverShown() {
+    MenuGame g;
+    TSolvability& count = *g.top->solvability();
+    // The worked solution laid tile by tile: two boards in a row whose counts differ.
+    int laid = 0;
+    std::uint64_t ways = 0, next = 0;
+    for (;; ++laid) {
+      const fixtures::Placement p = fixtures::kRedSolution[laid / 4][laid % 4];
+      BoardState board = g->board;
+      ways = TheSolver().Complete(board).ways;
+      g.turn(p.tile, p.turns);
+      g.place(p.tile, laid % 4 + 1, laid / 4 + 1);
+      next = TheSolver().Complete(g->board).ways;
+      if (laid >= 6 && next != ways) break;
+      QVERIFY(laid < 14);
+    }
+    QTest::keyClick(g.win(), Qt::Key_Z, Qt::ControlModifier);  // back to the board before the last tile
+    g.top->solvabilityAction()->trigger();
+    const QString want = QString::fromStdString(LiveCountLabel(ways, false));
+    QTRY_COMPARE(count.text(), want);
+    QStringList shown;
+    count.CountShown = [&](const BoardState&) { shown << count.text(); };
+    g->Redo();        // the last tile again, counted at once on the counting thread
+    QThread::msleep(300);  // its count is done and waits to be shown
+    g->Undo();        // the board before it, before the count can be shown
+    QTRY_COMPARE(count.text(), want);
+    QTest::qWait(50);
+    QCOMPARE(shown, QStringList{want});
   }
 
   // Closed in the middle of the longest count there is, the empty mixed frame: the counting
