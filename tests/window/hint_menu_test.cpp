@@ -342,6 +342,31 @@ class HintMenuTest : public QObject {
     QCOMPARE(shown.size(), seen);
   }
 
+  // Switched while the mouse holds a tile, the count stays as it was, and so does its check mark.
+  void theCountIsNotSwitchedWhileATileIsInHand_data() {
+    QTest::addColumn<bool>("shownBefore");
+    QTest::newRow("off") << false;
+    QTest::newRow("on") << true;
+  }
+  void theCountIsNotSwitchedWhileATileIsInHand() {
+    QFETCH(bool, shownBefore);
+    MenuGame g;
+    TSolvability& count = *g.top->solvability();
+    g.place(1, 1, 1);
+    if (shownBefore) {
+      g.top->solvabilityAction()->trigger();
+      QTRY_VERIFY(count.text() != QString::fromUtf8("…"));
+    }
+    const QString before = count.text();
+    g.press(Qt::LeftButton, TrayPlace(2) + QPoint(38, 38));
+    g.move({300, 580});
+    g.top->solvabilityAction()->trigger();  // as if chosen from the menu
+    QCOMPARE(g.top->solvabilityAction()->isChecked(), shownBefore);
+    QCOMPARE(count.Shown(), shownBefore);
+    QCOMPARE(count.text(), before);
+    g.release(Qt::LeftButton, {300, 580});
+  }
+
   // The count of a board that has been left again arrives after it was left: it is never shown.
   // The window is held still while the counting thread finishes, so that the count of the board
   // left waits in the queue when the next board comes.
