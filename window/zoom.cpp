@@ -73,19 +73,26 @@ QScreen* TZoom::Screen() const {
 
 double TZoom::ScreenScale() const { return Screen() ? Screen()->devicePixelRatio() / level_ : 1; }
 
+double TZoom::LowestLevel() const {
+  // On X, Qt 6.4 paints a window whose device pixel ratio is below 1 only in part (tiles clipped,
+  // panels left unpainted), so there the window is never made smaller than one device pixel per
+  // client pixel, even where it then does not fit.
+  return QGuiApplication::platformName() == QLatin1String("xcb") ? 1.0 / desktopFactor_ : 0.0;
+}
+
 double TZoom::FittingLevel() const {
   QScreen* screen = Screen();
   if (!screen || natural_.isEmpty()) return 1;
   const double scale = ScreenScale();
   const QSize area = Native(screen->availableGeometry().size(), screen->devicePixelRatio());
-  return screenfit::FittingFactor(QSizeF(natural_) * scale, frame_, area, std::end(kSteps)[-1]);
+  return std::max(LowestLevel(), screenfit::FittingFactor(QSizeF(natural_) * scale, frame_, area, std::end(kSteps)[-1]));
 }
 
 double TZoom::FullScreenLevel() const {
   QScreen* screen = Screen();
   if (!screen || natural_.isEmpty()) return 1;
   const QSize area = Native(screen->geometry().size(), screen->devicePixelRatio());
-  return screenfit::FittingFactor(QSizeF(natural_) * ScreenScale(), {}, area, 16);
+  return std::max(LowestLevel(), screenfit::FittingFactor(QSizeF(natural_) * ScreenScale(), {}, area, 16));
 }
 
 void TZoom::Start() {
@@ -214,10 +221,10 @@ void TZoom::AddViewMenu() {
 namespace {
 
 // The levels the zoom steps through: the steps, and the largest that fits when it lies between two.
-std::vector<double> Levels(double fit) {
+std::vector<double> Levels(double fit, double lowest) {
   std::vector<double> levels;
   for (double step : TZoom::kSteps)
-    if (step <= fit + kSame) levels.push_back(step);
+    if (step <= fit + kSame && step >= lowest - kSame) levels.push_back(step);
   if (levels.empty() || levels.back() < fit - kSame) levels.push_back(fit);
   return levels;
 }
@@ -226,7 +233,7 @@ std::vector<double> Levels(double fit) {
 
 void TZoom::UpdateCommands() {
   if (!zoomIn_) return;
-  const std::vector<double> levels = Levels(FittingLevel());
+  const std::vector<double> levels = Levels(FittingLevel(), LowestLevel());
   zoomIn_->setEnabled(!fullScreen_ && levels.back() > level_ + kSame);
   zoomOut_->setEnabled(!fullScreen_ && levels.front() < level_ - kSame);
   zoomReset_->setEnabled(!fullScreen_ && std::abs(std::min(1.0, FittingLevel()) - level_) > kSame);
@@ -236,7 +243,7 @@ void TZoom::UpdateCommands() {
 
 void TZoom::ZoomIn() {
   if (!window_ || fullScreen_ || window_->form()->InDrag()) return;
-  for (double level : Levels(FittingLevel()))
+  for (double level : Levels(FittingLevel(), LowestLevel()))
     if (level > level_ + kSame) {
       Build(level, false);
       return;
@@ -245,7 +252,7 @@ void TZoom::ZoomIn() {
 
 void TZoom::ZoomOut() {
   if (!window_ || fullScreen_ || window_->form()->InDrag()) return;
-  const std::vector<double> levels = Levels(FittingLevel());
+  const std::vector<double> levels = Levels(FittingLevel(), LowestLevel());
   for (auto it = levels.rbegin(); it != levels.rend(); ++it)
     if (*it < level_ - kSame) {
       Build(*it, false);

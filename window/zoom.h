@@ -71,6 +71,7 @@ class TZoom : public QObject {
   QScreen* Screen() const;
   double ScreenScale() const;  // device pixels per logical pixel at level 1
   double FullScreenLevel() const;
+  double LowestLevel() const;  // the smallest level this platform draws soundly
   void KeepFrameInside();
   void MoveTo(QPoint place, QPoint request, int round);
 

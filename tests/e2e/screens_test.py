@@ -163,8 +163,8 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--checker", required=True)
     parser.add_argument("--shots", required=True)
-    parser.add_argument("--only", help="run only the screens whose name starts with this")
-    parser.add_argument("--skip", help="leave out the screens whose name starts with this")
+    parser.add_argument("--only", action="append", help="run only the screens whose name starts with this (repeatable)")
+    parser.add_argument("--skip", action="append", help="leave out the screens whose name starts with this (repeatable)")
     args = parser.parse_args()
     missing = sorted({p for tool, p in rw.TOOLS.items() if shutil.which(tool) is None})
     if missing:
@@ -174,7 +174,8 @@ def main():
     os.makedirs(args.shots)
     try:
         for name, screen, panel, scale in CASES:
-            if (args.only and not name.startswith(args.only)) or (args.skip and name.startswith(args.skip)):
+            if (args.only and not any(name.startswith(o) for o in args.only)) or \
+                    any(name.startswith(k) for k in args.skip or []):
                 continue
             case(name, screen, panel, scale, args, args.shots)
     except (rw.CheckFailed, OSError) as failure:
