@@ -3,13 +3,13 @@
 #include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
 
 #include <algorithm>
 #include <array>
 #include <map>
-#include <regex>
 
 #include "../grid_walk.h"
 #include "drop_geometry.h"
@@ -888,8 +888,8 @@ void Referee::CheckHelp(bool solution, bool acts, const Seen& before, const std:
   } else if (solution) {
     Count("the solution");
     if (!now.board.Evaluate().solved) Fail("the solution solves the square", Differs(now, before));
-    static const std::regex words("Lösung: (1 Stein|([02-9]|[0-9]{2,}) Steine) (gelegt|zurückgelegt, [0-9]+ gelegt)");
-    if (!std::regex_match(top_.hintText()->text().toStdString(), words))
+    static const QRegularExpression words(QString::fromUtf8("^Lösung: (1 Stein|([02-9]|[0-9]{2,}) Steine) (gelegt|zurückgelegt, [0-9]+ gelegt)$"));
+    if (!words.match(top_.hintText()->text()).hasMatch())
       Fail("the solution says what it took back and laid", top_.hintText()->text().toStdString());
     helpText_ = top_.hintText()->text();
   } else {
