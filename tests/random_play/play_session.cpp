@@ -293,7 +293,7 @@ class Referee : public QObject {
   std::string Differs(const Seen& a, const Seen& b) const;
   Seen pickedUp;  // the state of play when the tile now in hand by keys was picked up
   std::vector<int> pickedUpStacking;
-  int TopmostTileAt(QPoint p) const { return TopmostTile(p); }
+  int TopmostTile(QPoint p) const;  // the tile drawn topmost at the point, 0 for none
   std::vector<int> StackingNow() const;  // the tiles and the label (0), bottom first
 
   // What the referee knows on its own of the keyboard: where the cursor is and which tile the
@@ -363,7 +363,6 @@ class Referee : public QObject {
 
   void JudgeDelivery();
   void OnMessage(const QString& text);
-  int TopmostTile(QPoint p) const;
 
   // Every state of play that followed a move, as seen, and the one shown.
   void FollowSteps();
@@ -1105,7 +1104,7 @@ bool Session::Apply(const Action& a) {
   const bool fieldBefore = window().FieldHasFocus();
   const Referee::Seen seenBefore = referee_->Look();
   const std::vector<int> stackingBefore = referee_->StackingNow();
-  const int topmostAtCursor = referee_->TopmostTileAt(PlaceCorner(referee_->cursor) + QPoint(kTileSize / 2, kTileSize / 2));
+  const int topmostAtCursor = referee_->TopmostTile(PlaceCorner(referee_->cursor) + QPoint(kTileSize / 2, kTileSize / 2));
   // A command first puts a tile in hand by keys back: it then acts on the state from before the
   // pick-up. One that cannot act (greyed out in the menu) does nothing at all.
   const QAction* command = CommandOf(a);

@@ -178,7 +178,6 @@ class HintMenuTest : public QObject {
     }
     if (step == 3 || step == 4) g.place(1, 1, 1);
     const QList<bool> before = entries();
-    const QString textBefore = g.top->hintText()->text();
     switch (step) {
       case 0: g.place(5, 2, 3); break;
       case 1: g.place(fixtures::kRedSolution[3][3].tile, 4, 4); break;
@@ -194,7 +193,6 @@ class HintMenuTest : public QObject {
     QTest::keyClick(g.win(), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(entries(), after);
     QCOMPARE(g.top->hintText()->text(), QString());
-    Q_UNUSED(textBefore);
   }
 
   // The corner's text lasts until the next step, undo or redo: a move that changes nothing, a
