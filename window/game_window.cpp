@@ -11,8 +11,10 @@
 #include <QProxyStyle>
 
 #include "help_texts.h"
+#include "keyboard_play.h"
 #include "hint.h"
 #include "raetsel_play.h"
+#include "rules_box.h"
 #include "screen_fit.h"
 #include "solvability_label.h"
 #include "solver.h"
@@ -105,10 +107,20 @@ QAction* TGameWindow::Command(QMenu* menu, const QString& text, const QList<QKey
   // The menu names the first key as a German keyboard labels it.
   auto* action = new QAction(keys.isEmpty() ? text : text + QLatin1Char('\t') + GermanKeys(keys.first()), this);
   action->setShortcuts(keys);
-  connect(action, &QAction::triggered, this, [this, run] {
+  connect(action, &QAction::triggered, this, [this, run, text] {
     if (form_->InDrag()) return;
-    form_->PutBackKeyTile();  // a tile in hand by keys goes back first
-    (this->*run)();
+    // While the playing field has the focus, a screen reader is told what the command did: the
+    // hint's text, or the command's name and what now lies at the cursor.
+    form_->Keys().Command(
+        [this, run] {
+          form_->PutBackKeyTile();  // a tile in hand by keys goes back first
+          (this->*run)();
+        },
+        [this, run, text] {
+          if (run == &TGameWindow::Hint || run == &TGameWindow::ShowSolution) return hintText_->text();
+          if (run != &TGameWindow::Undo && run != &TGameWindow::Redo && run != &TGameWindow::NewGame) return QString();
+          return QString(text).remove(QLatin1Char('&')) + QStringLiteral(": ") + form_->Keys().PlaceName(form_->CursorPlace());
+        });
   });
   menu->addAction(action);
   addAction(action);  // the keys work whatever has the focus, with the menu closed
@@ -153,8 +165,7 @@ void TGameWindow::Redo() { form_->Redo(); }
 void TGameWindow::Quit() { close(); }
 
 void TGameWindow::ShowRules() {
-  screenfit::TFittingBox box(QMessageBox::NoIcon, QStringLiteral("Spielregeln"), RulesText(), QMessageBox::Ok, this);
-  box.setTextFormat(Qt::RichText);
+  TRulesBox box(QStringLiteral("Spielregeln"), RulesText(), this);
   box.exec();
 }
 

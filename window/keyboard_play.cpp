@@ -1,11 +1,11 @@
-// Playing with the keyboard: the playing field reached with F6, its cursor, picking a tile up,
-// turning and putting it down; and what a screen reader is told of the tiles and the cursor.
+#include "keyboard_play.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 
-#include <array>
-
+#include "field_accessible.h"
 #include "field_cursor.h"
 #include "utessaro.h"
 
@@ -22,86 +22,34 @@ QString ColourName(EdgeColor c) {
   }
 }
 
-QString PlaceName(FieldPlace p) {
+QString PlaceWords(FieldPlace p) {
   return QStringLiteral("%1, Zeile %2, Spalte %3")
       .arg(p.square ? QStringLiteral("Zielquadrat") : QStringLiteral("Ablage"))
       .arg(p.row)
       .arg(p.column);
 }
 
+// Only while an assistive technology listens is anything told or built for it.
+bool Listening() { return QAccessible::isActive(); }
+
 }  // namespace
 
-bool Tmemory::FieldHasFocus() const { return P8->hasFocus(); }
-
-Tmemory::TileWhere Tmemory::WhereTileLies(int tile, Cell cell) const {
-  if (tile == keyTile_) return {TileWhere::InHand};
-  if (cell.column != 0) return {TileWhere::InCell, cell};
-  const QPoint first = PlaceTopLeft({false, 1, 1}), last = PlaceTopLeft({false, kTrayColumns, kTrayRows});
-  const int pitch = (last.x() - first.x()) / (kTrayColumns - 1);
-  const QRect at = I[tile]->geometry();
-  const QPoint from = at.topLeft() - first;
-  if (from.x() >= 0 && from.y() >= 0 && at.left() <= last.x() && at.top() <= last.y() && from.x() % pitch == 0 &&
-      from.y() % pitch == 0)
-    return {TileWhere::InTray};
-  return {P8->rect().intersects(at) ? TileWhere::Loose : TileWhere::OutsideWindow};
+TKeyboardPlay::TKeyboardPlay(Tmemory* window) : QObject(window), w_(window) {
+  setObjectName(QStringLiteral("keyboardPlay"));
+  // Above the client panel and everything in it, seen only while the playing field has the focus.
+  cursor_ = new TCursor(window);
+  cursor_->Frame(w_->PlaceTopLeft(cursorPlace_));
+  namedAs_.fill(-1);
+  InstallFieldAccessibility();
 }
 
-QString Tmemory::TileDescription(int tile, const TileWhere& where) const {
-  const Picture& p = I[tile]->picture();
-  const auto side = [&p](Edge edge) {
-    for (const SamplePoint& s : kSamplePoints)
-      if (s.edge == edge) return ColourName(p.Pixel(s.x, s.y));
-    return QString();
-  };
-  QString place;
-  switch (where.kind) {
-    case TileWhere::InHand: place = QStringLiteral("in der Hand"); break;
-    case TileWhere::InCell: place = QStringLiteral("in Zeile %1, Spalte %2").arg(where.cell.row).arg(where.cell.column); break;
-    case TileWhere::InTray: place = QStringLiteral("in der Ablage"); break;
-    case TileWhere::Loose: place = QStringLiteral("lose im Spielfeld"); break;
-    case TileWhere::OutsideWindow: place = QStringLiteral("außerhalb des Fensters"); break;
-  }
-  if (IsFixed(tile)) place += QStringLiteral("; fest");
-  return QStringLiteral("Stein %1: oben %2, rechts %3, unten %4, links %5; %6")
-      .arg(tile)
-      .arg(side(Edge::Top), side(Edge::Right), side(Edge::Bottom), side(Edge::Left), place);
-}
+QWidget* TKeyboardPlay::Field() const { return w_->P8; }
 
-void Tmemory::NameTiles() {
-  std::array<Cell, kTileCount + 1> cellOf{};
-  for (int column = 1; column <= kColumns; ++column)
-    for (int row = 1; row <= kRows; ++row)
-      if (const int tile = board.TileAt(column, row); tile != 0) cellOf[static_cast<std::size_t>(tile)] = {column, row};
-  for (int n = 1; n <= kTileCount; ++n) {
-    if (I[n]->picture().Width() == 0) continue;
-    // A name changes only with the tile's turns and where it lies, so a move renames just its tile.
-    const TileWhere where = WhereTileLies(n, cellOf[static_cast<std::size_t>(n)]);
-    const int said = ((turns_[n] * 8 + where.kind) * 64 + where.cell.column * 8 + where.cell.row) * 2 + IsFixed(n);
-    if (said == namedAs_[n]) continue;
-    namedAs_[n] = said;
-    // The description says the same, for assistive technologies that read only that.
-    const QString text = TileDescription(n, where);
-    I[n]->setAccessibleName(text);
-    I[n]->setAccessibleDescription(text);
-  }
-}
+bool TKeyboardPlay::FieldHasFocus() const { return w_->P8->hasFocus(); }
 
-void Tmemory::NameCursorPlace() {
-  QString name = QStringLiteral("Spielfeld: ") + PlaceName(cursorPlace_);
-  if (keyTile_ != 0) name += QStringLiteral("; in der Hand: Stein %1").arg(keyTile_);
-  if (!cursorNote_.isEmpty()) name += QStringLiteral("; ") + cursorNote_;
-  if (P8->accessibleName() != name) P8->setAccessibleName(name);  // announced as a change of name
-}
+// --- the keys ---------------------------------------------------------------------------------
 
-int Tmemory::TopmostTileAt(QPoint p) const {
-  const QObjectList& stack = P8->children();  // bottom first, as drawn
-  for (auto it = stack.crbegin(); it != stack.crend(); ++it)
-    if (auto* tile = dynamic_cast<TImage*>(*it); tile && tile->Number() != 0 && tile->isVisible() && tile->geometry().contains(p))
-      return tile->Number();
-  return 0;
-}
-
-bool Tmemory::FieldKey(QKeyEvent* event) {
+bool TKeyboardPlay::Key(QKeyEvent* event) {
   const int key = event->key();
   // Keys with Ctrl, Alt or Meta belong to the menu.
   if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
@@ -110,95 +58,264 @@ bool Tmemory::FieldKey(QKeyEvent* event) {
     EnterField();
     return true;
   }
+  acting_ = true;
   switch (key) {
     case Qt::Key_F6:
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: LeaveField(); return true;
-    case Qt::Key_Left: MoveCursor(NextPlace(cursorPlace_, Arrow::Left)); return true;
-    case Qt::Key_Right: MoveCursor(NextPlace(cursorPlace_, Arrow::Right)); return true;
-    case Qt::Key_Up: MoveCursor(NextPlace(cursorPlace_, Arrow::Up)); return true;
-    case Qt::Key_Down: MoveCursor(NextPlace(cursorPlace_, Arrow::Down)); return true;
+    case Qt::Key_Backtab: LeaveField(); break;
+    case Qt::Key_Left: MoveCursor(NextPlace(cursorPlace_, Arrow::Left)); break;
+    case Qt::Key_Right: MoveCursor(NextPlace(cursorPlace_, Arrow::Right)); break;
+    case Qt::Key_Up: MoveCursor(NextPlace(cursorPlace_, Arrow::Up)); break;
+    case Qt::Key_Down: MoveCursor(NextPlace(cursorPlace_, Arrow::Down)); break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
       if (!event->isAutoRepeat()) PickUpOrPutDown();  // a held key neither juggles nor drops
-      return true;
-    case Qt::Key_Escape: PutBackKeyTile(); return true;
-    case Qt::Key_D: TurnByKey(); return true;
-    default: return false;
+      break;
+    case Qt::Key_Escape:
+      if (keyTile_ != 0) {
+        PutBack();
+        if (Listening()) Announce(QString::fromUtf8("zurückgelegt"));
+      }
+      break;
+    case Qt::Key_D: TurnByKey(); break;
+    default: acting_ = false; return false;
   }
+  acting_ = false;
+  return true;
 }
 
-void Tmemory::EnterField() {
+void TKeyboardPlay::EnterField() {
   QWidget* focus = QApplication::focusWidget();
-  stripFocus_ = focus && P7->isAncestorOf(focus) ? focus : nullptr;
-  choiceAtEntry_ = ChoiceFor({P1->Color(), P2->Color(), P3->Color(), P4->Color()});
-  P8->setFocus(Qt::ShortcutFocusReason);
+  stripFocus_ = focus && w_->P7->isAncestorOf(focus) ? focus : nullptr;
+  choiceAtEntry_ = w_->CheckedFrameChoice();
+  w_->P8->setFocus(Qt::ShortcutFocusReason);
 }
 
-void Tmemory::LeaveField() {
+void TKeyboardPlay::LeaveField() {
   // Back to where the focus was; but if an undo changed the frame meanwhile, a frame choice
   // gives way to the one now checked, as Tab would reach it.
-  TRadio* choice = ChoiceFor({P1->Color(), P2->Color(), P3->Color(), P4->Color()});
+  TRadio* choice = w_->CheckedFrameChoice();
   QWidget* back = stripFocus_;
   if (!back || (dynamic_cast<TRadio*>(back) && choice != choiceAtEntry_)) back = choice;
   back->setFocus(Qt::TabFocusReason);
 }
 
-void Tmemory::MoveCursor(FieldPlace place) {
-  if (place == cursorPlace_) return;
+void TKeyboardPlay::FocusIn() {
+  cursor_->Frame(w_->PlaceTopLeft(cursorPlace_));
+  cursor_->raise();
+  cursor_->show();
+  // After the field's own focus event, which Qt sends once this focus-in is handled: a screen
+  // reader takes the last focus event as the focus.
+  if (Listening()) QMetaObject::invokeMethod(this, [this] { FocusPlace(); }, Qt::QueuedConnection);
+}
+
+void TKeyboardPlay::FocusOut() {
+  PutBack();
+  cursor_->hide();
+}
+
+void TKeyboardPlay::MoveCursor(FieldPlace place) {
+  if (place == cursorPlace_) {
+    if (Listening()) Announce(QStringLiteral("Rand"));
+    return;
+  }
   cursorPlace_ = place;
   cursorNote_.clear();
-  cursor_->Frame(PlaceTopLeft(place));
-  if (keyTile_ != 0) Tiles[keyTile_]->move(PlaceTopLeft(place));
-  NameCursorPlace();
+  cursor_->Frame(w_->PlaceTopLeft(place));
+  if (keyTile_ != 0) w_->CarryTile(keyTile_, w_->PlaceTopLeft(place));
+  FocusPlace();
 }
 
-void Tmemory::PickUpOrPutDown() {
-  if (Selected != 0) return;  // the mouse has a tile in hand
-  const QPoint at = PlaceTopLeft(cursorPlace_);
+int TKeyboardPlay::TopmostAt(FieldPlace place) const {
+  return w_->TopmostTileAt(w_->PlaceTopLeft(place) + QPoint(kTileSize / 2, kTileSize / 2), keyTile_);
+}
+
+void TKeyboardPlay::PickUpOrPutDown() {
+  if (w_->Selected != 0) return;  // the mouse has a tile in hand
   if (keyTile_ == 0) {
-    const int tile = TopmostTileAt(at + QPoint(kTileSize / 2, kTileSize / 2));
-    if (tile == 0) return;
-    if (IsFixed(tile)) return RefuseFixed(tile, "aufnehmen");
-    pickedUpFrom_ = CaptureState();
+    const int tile = TopmostAt(cursorPlace_);
+    if (tile == 0) {
+      if (Listening()) Announce(QStringLiteral("leer"));
+      return;
+    }
+    if (w_->IsFixed(tile)) return RefuseFixed(tile, "aufnehmen");
+    pickedUpFrom_ = w_->CaptureState();
     keyTile_ = tile;
-    board.ReleaseTile(tile);
-    BringToFront(Tiles[tile]);
-    Tiles[tile]->move(at);
+    w_->LiftTile(tile, w_->PlaceTopLeft(cursorPlace_));
     NameTiles();
-    NameCursorPlace();
+    if (Listening()) Announce(QStringLiteral("Stein %1 aufgenommen").arg(tile));
     return;
   }
+  std::optional<Cell> cell;
   if (cursorPlace_.square) {
-    const int column = cursorPlace_.column, row = cursorPlace_.row;
-    if (board.TileAt(column, row) != 0) return;  // occupied: the tile stays in hand
-    board.PlaceTile(column, row, keyTile_);
-    SampleEdges(keyTile_, column, row);
+    cell = Cell{cursorPlace_.column, cursorPlace_.row};
+    if (w_->board.TileAt(cell->column, cell->row) != 0) {  // occupied: the tile stays in hand
+      if (Listening()) Announce(QStringLiteral("Feld belegt"));
+      return;
+    }
   }
+  const int tile = keyTile_;
   keyTile_ = 0;
-  NameCursorPlace();
-  RecordStep();
-  Evaluate();
+  w_->LayDownTile(tile, cell);
+  if (Listening()) {
+    countSaid_ = w_->L1->text();
+    Announce(PlaceName(cursorPlace_) + QStringLiteral(", ") + countSaid_);
+  }
 }
 
-void Tmemory::PutBackKeyTile() {
+void TKeyboardPlay::PutBack() {
   if (keyTile_ == 0) return;
   keyTile_ = 0;
-  ApplyState(pickedUpFrom_);  // its place, its turns and its cell, as if it had never been lifted
-  NameCursorPlace();
+  w_->ApplyState(pickedUpFrom_);  // its place, its turns and its cell, as if it had never been lifted
 }
 
-void Tmemory::TurnByKey() {
-  if (Selected != 0) return;
+void TKeyboardPlay::Drop() {
+  keyTile_ = 0;
+  cursorNote_.clear();
+}
+
+void TKeyboardPlay::TurnByKey() {
+  if (w_->Selected != 0) return;
   if (keyTile_ != 0) {
-    Rotate90(Tiles[keyTile_]->picture());
-    turns_[keyTile_] = (turns_[keyTile_] + 1) % 4;
-    Tiles[keyTile_]->update();
+    w_->TurnTileInHand(keyTile_);
     NameTiles();
+    if (Listening()) Announce(TileSides(keyTile_));
     return;
   }
-  const int tile = TopmostTileAt(PlaceTopLeft(cursorPlace_) + QPoint(kTileSize / 2, kTileSize / 2));
-  if (tile != 0 && IsFixed(tile)) return RefuseFixed(tile, "drehen");
-  if (tile != 0) I1D(Tiles[tile], Qt::RightButton, Qt::NoModifier, kTileSize / 2, kTileSize / 2);  // as a right press
+  const int tile = TopmostAt(cursorPlace_);
+  if (tile == 0) {
+    if (Listening()) Announce(QStringLiteral("leer"));
+    return;
+  }
+  if (w_->IsFixed(tile)) return RefuseFixed(tile, "drehen");
+  w_->TurnTileAt(tile);
+  if (Listening()) {
+    QString said = TileSides(tile);
+    if (w_->board.FindTile(tile).column != 0) said += QStringLiteral(", ") + (countSaid_ = w_->L1->text());
+    Announce(said);
+  }
+}
+
+void TKeyboardPlay::RefuseFixed(int tile, const char* what) {
+  cursorNote_ = QStringLiteral("Stein %1 ist fest und lässt sich nicht %2").arg(tile).arg(QString::fromUtf8(what));
+  if (Listening()) Announce(cursorNote_);
+}
+
+void TKeyboardPlay::FixedTilesChanged() { cursorNote_.clear(); }
+
+// --- what a screen reader is told ---------------------------------------------------------------
+
+void TKeyboardPlay::Command(const std::function<void()>& run, const std::function<QString()>& what) {
+  const bool told = FieldHasFocus() && Listening();
+  acting_ = true;
+  run();
+  acting_ = false;
+  if (!told || !FieldHasFocus()) return;
+  const QString said = what();
+  if (said.isEmpty()) return;
+  countSaid_ = w_->L1->text();
+  Announce(said + QStringLiteral(", ") + countSaid_);
+}
+
+void TKeyboardPlay::CountChanged() {
+  if (acting_ || !Listening() || !FieldHasFocus() || w_->L1->text() == countSaid_) return;
+  countSaid_ = w_->L1->text();
+  Announce(countSaid_);
+}
+
+void TKeyboardPlay::Announce(const QString& text) {
+  announcement_ = text;
+  AnnounceInField(w_->P8);
+}
+
+void TKeyboardPlay::FocusPlace() {
+  if (Listening() && FieldHasFocus()) FocusPlaceInField(w_->P8, cursorPlace_);
+}
+
+TKeyboardPlay::TileWhere TKeyboardPlay::WhereTileLies(int tile, Cell cell) const {
+  if (tile == keyTile_) return {TileWhere::InHand};
+  if (cell.column != 0) return {TileWhere::InCell, cell};
+  const QPoint first = w_->PlaceTopLeft({false, 1, 1}), last = w_->PlaceTopLeft({false, kTrayColumns, kTrayRows});
+  const int pitch = (last.x() - first.x()) / (kTrayColumns - 1);
+  const QRect at = w_->I[tile]->geometry();
+  const QPoint from = at.topLeft() - first;
+  if (from.x() >= 0 && from.y() >= 0 && at.left() <= last.x() && at.top() <= last.y() && from.x() % pitch == 0 &&
+      from.y() % pitch == 0)
+    return {TileWhere::InTray};
+  return {w_->P8->rect().intersects(at) ? TileWhere::Loose : TileWhere::OutsideWindow};
+}
+
+QString TKeyboardPlay::TileSides(int tile) const {
+  const Picture& p = w_->I[tile]->picture();
+  const auto side = [&p](Edge edge) {
+    for (const SamplePoint& s : kSamplePoints)
+      if (s.edge == edge) return ColourName(p.Pixel(s.x, s.y));
+    return QString();
+  };
+  return QStringLiteral("Stein %1: oben %2, rechts %3, unten %4, links %5")
+      .arg(tile)
+      .arg(side(Edge::Top), side(Edge::Right), side(Edge::Bottom), side(Edge::Left));
+}
+
+QString TKeyboardPlay::TileDescription(int tile, const TileWhere& where) const {
+  QString place;
+  switch (where.kind) {
+    case TileWhere::InHand: place = QStringLiteral("in der Hand"); break;
+    case TileWhere::InCell: place = QStringLiteral("in Zeile %1, Spalte %2").arg(where.cell.row).arg(where.cell.column); break;
+    case TileWhere::InTray: place = QStringLiteral("in der Ablage"); break;
+    case TileWhere::Loose: place = QStringLiteral("lose im Spielfeld"); break;
+    case TileWhere::OutsideWindow: place = QStringLiteral("außerhalb des Fensters"); break;
+  }
+  if (w_->IsFixed(tile)) place += QStringLiteral("; fest");
+  return TileSides(tile) + QStringLiteral("; ") + place;
+}
+
+QString TKeyboardPlay::PlaceName(FieldPlace place) const {
+  QString name = PlaceWords(place) + QStringLiteral(": ");
+  const int tile = TopmostAt(place);
+  if (tile == 0) {
+    name += QStringLiteral("leer");
+  } else {
+    // "Stein 7, oben Rot, ...": the tile's words without the colon after its number.
+    name += TileSides(tile).replace(QStringLiteral(": "), QStringLiteral(", "));
+    if (w_->IsFixed(tile)) name += QStringLiteral(", fest");
+  }
+  if (place == cursorPlace_) {
+    if (keyTile_ != 0)
+      name += QStringLiteral("; in der Hand: ") + TileSides(keyTile_).replace(QStringLiteral(": "), QStringLiteral(", "));
+    if (!cursorNote_.isEmpty()) name += QStringLiteral("; ") + cursorNote_;
+  }
+  return name;
+}
+
+QString TKeyboardPlay::FrameText() const {
+  return QStringLiteral("Rahmen: oben %1, rechts %2, unten %3, links %4")
+      .arg(ColourName(w_->P3->Color()), ColourName(w_->P2->Color()), ColourName(w_->P4->Color()), ColourName(w_->P1->Color()));
+}
+
+QString TKeyboardPlay::BarName(int bar) const {
+  static const char* const side[] = {"links", "rechts", "oben", "unten"};
+  const TPanel* const bars[] = {w_->P1, w_->P2, w_->P3, w_->P4};
+  return QStringLiteral("Rahmen %1: %2").arg(QString::fromLatin1(side[bar]), ColourName(bars[bar]->Color()));
+}
+
+void TKeyboardPlay::NameTiles() {
+  std::array<Cell, kTileCount + 1> cellOf{};
+  for (int column = 1; column <= kColumns; ++column)
+    for (int row = 1; row <= kRows; ++row)
+      if (const int tile = w_->board.TileAt(column, row); tile != 0) cellOf[static_cast<std::size_t>(tile)] = {column, row};
+  for (int n = 1; n <= kTileCount; ++n) {
+    TImage* image = w_->I[n];
+    if (image->picture().Width() == 0) continue;
+    // A name changes only with the tile's turns and where it lies, so a move renames just its tile.
+    const TileWhere where = WhereTileLies(n, cellOf[static_cast<std::size_t>(n)]);
+    const int said = ((w_->Turns(n) * 8 + where.kind) * 64 + where.cell.column * 8 + where.cell.row) * 2 + w_->IsFixed(n);
+    if (said == namedAs_[static_cast<std::size_t>(n)]) continue;
+    namedAs_[static_cast<std::size_t>(n)] = said;
+    // The description says the same, for assistive technologies that read only that.
+    const QString text = TileDescription(n, where);
+    image->setAccessibleName(text);
+    image->setAccessibleDescription(text);
+  }
 }

@@ -12,6 +12,7 @@
 
 #include "drop_geometry.h"
 #include "game_window.h"
+#include "keyboard_play.h"
 #include "raetsel.h"
 #include "tileset.h"
 #include "utessaro.h"
@@ -56,12 +57,8 @@ void TImage::SetFixed(bool fixed) {
 
 void Tmemory::SetFixedTiles(std::uint32_t fixed, const RaetselCode& code) {
   // A refusal said at the cursor is stale once the tiles it named are no longer fixed.
-  const bool stale = !cursorNote_.isEmpty() && fixed != fixed_;
+  if (fixed != fixed_) keys_->FixedTilesChanged();
   fixed_ = fixed;
-  if (stale) {
-    cursorNote_.clear();
-    NameCursorPlace();
-  }
   raetsel_ = code;
   for (int n = 1; n <= kTileCount; ++n) I[n]->SetFixed(IsFixed(n));
 }
@@ -100,11 +97,6 @@ void Tmemory::StartRaetsel(const Raetsel& raetsel) {
   const int count = board.CountErrors();
   ShowErrorCount(count, ErrorLabel(count));
   RecordStep();
-}
-
-void Tmemory::RefuseFixed(int tile, const char* what) {
-  cursorNote_ = QStringLiteral("Stein %1 ist fest und lässt sich nicht %2").arg(tile).arg(QString::fromUtf8(what));
-  NameCursorPlace();
 }
 
 // --- the code dialog --------------------------------------------------------------------------

@@ -17,7 +17,7 @@
 #include <cmath>
 
 #include "drop_geometry.h"
-#include "field_cursor.h"
+#include "keyboard_play.h"
 #include "hint.h"
 #include "main_icon.h"
 #include "stacking.h"
@@ -266,10 +266,7 @@ Tmemory::Tmemory(QWidget* parent) : QWidget(parent, parent ? Qt::Widget : kGameW
   // The bars take the pointer over their own area, but the client panel decides (see PointerEvent).
   for (TPanel* bar : {P1, P2, P3, P4}) bar->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-  // Above the client panel and everything in it, seen only while the playing field has the focus.
-  cursor_ = new TCursor(this);
-  cursor_->Frame(PlaceTopLeft(cursorPlace_));
-  namedAs_.fill(-1);
+  keys_ = new TKeyboardPlay(this);  // F6 and the keys of the field; what a screen reader is told
 
   setTabOrder(R1, R2);
   setTabOrder(R2, R3);
@@ -341,9 +338,8 @@ void Tmemory::FormActivate(QObject*) {
       tile->CopyRect(sheet, i * kSheetPitchX, j * kSheetPitchY);
     }
   Selected = 0;
-  keyTile_ = 0;  // a new game ends a move by keys too
+  keys_->Drop();  // a new game ends a move by keys too
   SetFixedTiles(0, {});  // and ends a Rätsel
-  NameCursorPlace();
   turns_.fill(0);
   // The empty board counts no mismatch; a stale count would describe the last game.
   const int count = board.CountErrors();
@@ -352,7 +348,7 @@ void Tmemory::FormActivate(QObject*) {
     RecordStep();
   else
     history_.emplace(CaptureState());
-  NameTiles();
+  keys_->NameTiles();
 }
 
 void Tmemory::R1C(QObject* sender) {
@@ -393,6 +389,7 @@ void Tmemory::ShowErrorCount(int count, const std::string& label) {
   } else {
     L1->resize(size);
   }
+  keys_->CountChanged();
 }
 
 // --- pointer routing ------------------------------------------------------------------------
@@ -410,18 +407,10 @@ bool Tmemory::eventFilter(QObject* watched, QEvent* event) {
   if (watched == P8) {
     switch (event->type()) {
       case QEvent::KeyPress:
-        if (FieldKey(static_cast<QKeyEvent*>(event))) return true;
+        if (keys_->Key(static_cast<QKeyEvent*>(event))) return true;
         break;
-      case QEvent::FocusIn:
-        cursor_->Frame(PlaceTopLeft(cursorPlace_));
-        cursor_->raise();
-        cursor_->show();
-        NameCursorPlace();
-        break;
-      case QEvent::FocusOut:
-        PutBackKeyTile();
-        cursor_->hide();
-        break;
+      case QEvent::FocusIn: keys_->FocusIn(); break;
+      case QEvent::FocusOut: keys_->FocusOut(); break;
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:  // the second press of a double click is a press
       case QEvent::MouseMove:
@@ -648,7 +637,7 @@ void Tmemory::ApplyState(const PlayState& state) {
   board = state.board;
   SetFixedTiles(state.fixed, state.raetsel);
   Selected = 0;
-  NameTiles();
+  keys_->NameTiles();
 }
 
 Stacking Tmemory::CurrentStacking() const {
@@ -745,7 +734,7 @@ void Tmemory::ShowSolution(const SolutionPlan& plan) {
 
 void Tmemory::RecordStep() {
   if (history_->Record(CaptureState()) && HistoryChanged) HistoryChanged();
-  NameTiles();
+  keys_->NameTiles();
 }
 
 void Tmemory::Undo() {
@@ -794,3 +783,46 @@ QString ProgramTitle(const QString& startedAs) {
   name.truncate(name.indexOf(QLatin1Char('.')) < 0 ? name.size() : name.indexOf(QLatin1Char('.')));
   return name.left(1) + name.mid(1).toLower();
 }
+
+// --- for the keyboard play ----------------------------------------------------------------------
+
+bool Tmemory::FieldHasFocus() const { return keys_->FieldHasFocus(); }
+FieldPlace Tmemory::CursorPlace() const { return keys_->CursorPlace(); }
+int Tmemory::KeyTile() const { return keys_->KeyTile(); }
+void Tmemory::PutBackKeyTile() { keys_->PutBack(); }
+
+int Tmemory::TopmostTileAt(QPoint p, int except) const {
+  const QObjectList& stack = P8->children();  // bottom first, as drawn
+  for (auto it = stack.crbegin(); it != stack.crend(); ++it)
+    if (auto* tile = dynamic_cast<TImage*>(*it); tile && tile->Number() != 0 && tile->Number() != except &&
+                                                 tile->isVisible() && tile->geometry().contains(p))
+      return tile->Number();
+  return 0;
+}
+
+void Tmemory::LiftTile(int tile, QPoint at) {
+  board.ReleaseTile(tile);
+  BringToFront(Tiles[tile]);
+  Tiles[tile]->move(at);
+}
+
+void Tmemory::CarryTile(int tile, QPoint at) { Tiles[tile]->move(at); }
+
+void Tmemory::LayDownTile(int tile, std::optional<Cell> cell) {
+  if (cell) {
+    board.PlaceTile(cell->column, cell->row, tile);
+    SampleEdges(tile, cell->column, cell->row);
+  }
+  RecordStep();
+  Evaluate();
+}
+
+void Tmemory::TurnTileInHand(int tile) {
+  Rotate90(Tiles[tile]->picture());
+  turns_[tile] = (turns_[tile] + 1) % 4;
+  Tiles[tile]->update();
+}
+
+void Tmemory::TurnTileAt(int tile) { I1D(Tiles[tile], Qt::RightButton, Qt::NoModifier, kTileSize / 2, kTileSize / 2); }
+
+TRadio* Tmemory::CheckedFrameChoice() const { return ChoiceFor({P1->Color(), P2->Color(), P3->Color(), P4->Color()}); }

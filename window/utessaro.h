@@ -27,7 +27,7 @@
 class QKeyEvent;
 class QMouseEvent;
 class QPainter;
-class TCursor;
+class TKeyboardPlay;
 class TSmoothedPicture;
 
 namespace tessaro {
@@ -214,27 +214,29 @@ class Tmemory : public QWidget {
   // The tile sheet every tile is cut from.
   const tessaro::TileSheet& Sheet() const;
 
-  // --- playing with the keyboard ---
+  // --- playing with the keyboard (keyboard_play.h) ---
+  TKeyboardPlay& Keys() const { return *keys_; }
   // F6 takes the focus from the bottom strip into the playing field, where a cursor frames one
   // place; F6, Tab or Shift+Tab take it back to where it was in the strip.
   bool FieldHasFocus() const;
-  tessaro::FieldPlace CursorPlace() const { return cursorPlace_; }
+  tessaro::FieldPlace CursorPlace() const;
   // The tile in hand by keys, 0 for none. It lies at the cursor's place.
-  int KeyTile() const { return keyTile_; }
+  int KeyTile() const;
   // Puts the tile in hand by keys back as it lay when it was picked up; nothing if there is none.
   void PutBackKeyTile();
   // Top-left of a place of the playing field, in client-panel pixels.
   QPoint PlaceTopLeft(tessaro::FieldPlace place) const;
-  struct TileWhere {
-    enum Kind { InCell, InTray, Loose, OutsideWindow, InHand };
-    Kind kind;
-    tessaro::Cell cell{};  // InCell: which
-  };
-  // In a cell (the one the board has it in, given), on a place of the tray, anywhere else on the
-  // client panel or beyond it, or in hand by keys.
-  TileWhere WhereTileLies(int tile, tessaro::Cell cell) const;
-  // What a screen reader says of a tile: which it is, its sides as it is turned now, where it lies.
-  QString TileDescription(int tile, const TileWhere& where) const;
+  // For the keyboard play: the topmost tile whose area holds the point, but for the one given;
+  // the tile taken off the board and brought to the front at a point; carried to a point; put
+  // down, into the cell if one is given, as one step, evaluated; turned a quarter while in hand;
+  // turned where it lies, as a right press does; the frame choice the bars' colours check.
+  int TopmostTileAt(QPoint p, int except = 0) const;
+  void LiftTile(int tile, QPoint at);
+  void CarryTile(int tile, QPoint at);
+  void LayDownTile(int tile, std::optional<tessaro::Cell> cell);
+  void TurnTileInHand(int tile);
+  void TurnTileAt(int tile);
+  TRadio* CheckedFrameChoice() const;
 
   // --- Rätsel (raetsel_play.h) ---
   // Starts a Rätsel as one step, as a new game in its frame does (the frame choice checked
@@ -254,17 +256,6 @@ class Tmemory : public QWidget {
 
  private:
   void PointerEvent(QMouseEvent* event);
-  // Keys sent to the playing field, or passing it on their way up from the strip.
-  bool FieldKey(QKeyEvent* event);
-  void EnterField();
-  void LeaveField();
-  void MoveCursor(tessaro::FieldPlace place);
-  void PickUpOrPutDown();
-  void TurnByKey();
-  int TopmostTileAt(QPoint p) const;
-  // Brings the tiles' accessible names up to date with their turns and places.
-  void NameTiles();
-  void NameCursorPlace();
   QWidget* TopmostAt(QPoint p) const;
   void EndDragAtLastPointer();
   bool PlaceIfOnFreeCell(int tile);
@@ -285,8 +276,6 @@ class Tmemory : public QWidget {
   tessaro::Cell PutInTray(int tile);
   TRadio* ChoiceFor(const std::array<tessaro::EdgeColor, 4>& bars) const;
   void SetFixedTiles(std::uint32_t fixed, const tessaro::RaetselCode& code);
-  // Says at the cursor that the fixed tile there cannot be picked up or turned (what).
-  void RefuseFixed(int tile, const char* what);
 
   // What a left press hit holds the pointer until the left release: a tile image, which
   // then gets every event, or another component (the client panel for empty space), which
@@ -300,16 +289,9 @@ class Tmemory : public QWidget {
   std::array<std::uint8_t, tessaro::kTileCount + 1> turns_{};  // per tile, 0..3; [0] unused
   std::optional<tessaro::PlayHistory> history_;
 
-  TCursor* cursor_ = nullptr;
-  tessaro::FieldPlace cursorPlace_;  // kept while the field is left and entered again
-  QWidget* stripFocus_ = nullptr;    // where the focus was in the strip before F6
-  TRadio* choiceAtEntry_ = nullptr;  // the checked frame choice then
-  int keyTile_ = 0;                  // the tile in hand by keys, 0 = none
-  tessaro::PlayState pickedUpFrom_;  // the state of play before it was picked up
-  std::array<int, tessaro::kTileCount + 1> namedAs_;  // turns and place each name was given for, -1 for none yet
+  TKeyboardPlay* keys_ = nullptr;
   std::uint32_t fixed_ = 0;           // the Rätsel's fixed tiles, bit n - 1 for tile n
   tessaro::RaetselCode raetsel_{};    // the Rätsel being played, number 0 for none
-  QString cursorNote_;                // said with the cursor's place until the cursor moves
 };
 
 // The tile sheet the program carries.

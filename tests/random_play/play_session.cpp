@@ -1,5 +1,6 @@
 #include "play_session.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
@@ -293,7 +294,9 @@ class Referee : public QObject {
   std::string Differs(const Seen& a, const Seen& b) const;
   Seen pickedUp;  // the state of play when the tile now in hand by keys was picked up
   std::vector<int> pickedUpStacking;
-  int TopmostTile(QPoint p) const;  // the tile drawn topmost at the point, 0 for none
+  int TopmostTile(QPoint p, int except = 0) const;  // the tile drawn topmost at the point but for one, 0 for none
+  // What the place at the cursor must be named: what lies there, the tile in hand, a refusal.
+  QString ExpectedPlace() const;
   std::vector<int> StackingNow() const;  // the tiles and the label (0), bottom first
 
   // What the referee knows on its own of the keyboard: where the cursor is and which tile the
@@ -430,11 +433,11 @@ Referee::~Referee() {
   count_.CountShown = nullptr;
 }
 
-int Referee::TopmostTile(QPoint p) const {
+int Referee::TopmostTile(QPoint p, int except) const {
   const QObjectList& stack = w_.P8->children();  // bottom first
   for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
     auto* widget = qobject_cast<QWidget*>(*it);
-    if (!widget || !widget->isVisible() || !widget->geometry().contains(p)) continue;
+    if (!widget || !widget->isVisible() || !widget->geometry().contains(p) || (except != 0 && widget == w_.I[except])) continue;
     for (int n = 1; n <= kTileCount; ++n)
       if (widget == w_.I[n]) return n;
     return 0;
@@ -786,13 +789,27 @@ void Referee::CheckNames(const std::array<Cell, kTileCount + 1>& cellOf) {
                                                       frame->geometry().topLeft() + QPoint(TCursor::kRing, TCursor::kRing) != PlaceCorner(cursor))
       Fail("the cursor frames its place", "it is drawn at " + Text(frame->pos()));
   if (w_.FieldHasFocus()) {
-    QString want = QStringLiteral("Spielfeld: ") + PlaceText(cursor);
-    if (keyTile != 0) want += QStringLiteral("; in der Hand: Stein %1").arg(keyTile);
-    if (!refusal.isEmpty()) want += QStringLiteral("; ") + refusal;
-    if (w_.P8->accessibleName() != want)
-      Fail("the field names the cursor's place and the tile in hand",
-           "\"" + w_.P8->accessibleName().toStdString() + "\", not \"" + want.toStdString() + "\"");
+    const QString want = ExpectedPlace();
+    QAccessibleInterface* place = QAccessible::queryAccessibleInterface(w_.P8)->focusChild();
+    const QString named = place ? place->text(QAccessible::Name) : QString();
+    if (named != want)
+      Fail("the place at the cursor, the field's accessible focus, names what lies there and the tile in hand",
+           "\"" + named.toStdString() + "\", not \"" + want.toStdString() + "\"");
   }
+}
+
+QString Referee::ExpectedPlace() const {
+  // A tile's words as its own name has them, "Stein 7, oben Rot, ...", without where it lies.
+  const auto words = [this](int n) {
+    return ExpectedName(n, TurnsOf(w_.I[n]->picture()), {}, {}, false, false).section(QLatin1Char(';'), 0, 0).replace(QStringLiteral(": "), QStringLiteral(", "));
+  };
+  // The topmost tile whose area holds the place's centre, as Return would pick it up.
+  const int lying = TopmostTile(PlaceCorner(cursor) + QPoint(kTileSize / 2, kTileSize / 2), keyTile);
+  QString want = PlaceText(cursor) + QStringLiteral(": ");
+  want += lying == 0 ? QStringLiteral("leer") : words(lying) + (w_.IsFixed(lying) ? QStringLiteral(", fest") : QString());
+  if (keyTile != 0) want += QStringLiteral("; in der Hand: ") + words(keyTile);
+  if (!refusal.isEmpty()) want += QStringLiteral("; ") + refusal;
+  return want;
 }
 
 std::uint64_t Referee::Ways(const BoardState& b, bool ifKnown, bool* known) {

@@ -3,12 +3,17 @@
 #include <QAccessible>
 #include <QMenuBar>
 #include <QtTest>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#include <QtGui/private/qguiapplication_p.h>
 
 #include <vector>
 
 #include "../grid_walk.h"
 #include "field_cursor.h"
 #include "game_fixture.h"
+#include "game_window.h"
+#include "keyboard_play.h"
 #include "solver.h"
 
 using namespace tessaro;
@@ -72,8 +77,45 @@ std::vector<Placement> FirstSolution(const Frame& frame) {
 }
 
 QString Name(QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); }
+// The place the cursor frames, as the field's accessible focus names it; empty while the field
+// has no focus.
+QString AtCursor(QWidget* field) {
+  QAccessibleInterface* place = QAccessible::queryAccessibleInterface(field)->focusChild();
+  return place && place->role() == QAccessible::ListItem ? place->text(QAccessible::Name) : QString();
+}
 QString Description(QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description); }
 
+
+// A listening assistive technology, as far as the window can tell: Qt's accessibility is active
+// and every event reaches the handler, which keeps what a screen reader acts on.
+class Listener {
+ public:
+  Listener() {
+    heard_ = &said;
+    QAccessible::installUpdateHandler(&Listener::Hear);
+    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+  }
+  ~Listener() {
+    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
+    QAccessible::installUpdateHandler(nullptr);
+    heard_ = nullptr;
+  }
+  // What arrived since the last call: "Fokus: <place>" and "Meldung: <notification>".
+  QStringList Take() { return std::exchange(said, {}); }
+  QStringList said;
+
+ private:
+  static void Hear(QAccessibleEvent* event) {
+    QAccessibleInterface* what = event->accessibleInterface();
+    if (!heard_ || !what) return;
+    if (event->type() == QAccessible::Focus && what->role() == QAccessible::ListItem)
+      heard_->append(QStringLiteral("Fokus: ") + what->text(QAccessible::Name));
+    else if (event->type() == QAccessible::ObjectShow && what->role() == QAccessible::Notification)
+      heard_->append(QStringLiteral("Meldung: ") + what->text(QAccessible::Name));
+  }
+  static QStringList* heard_;
+};
+QStringList* Listener::heard_ = nullptr;
 }  // namespace
 
 class KeyboardTest : public QObject {
@@ -154,10 +196,11 @@ class KeyboardTest : public QObject {
     QCOMPARE(g->CursorPlace(), to);
     auto* cursor = g->findChild<QWidget*>(QStringLiteral("cursor"));
     QCOMPARE(cursor->geometry(), Framed(to.square ? CellPlace(to.column, to.row) : QPoint(78 + 80 * (to.column - 1), 72 + 80 * (to.row - 1))));
-    QCOMPARE(Name(g->P8), QStringLiteral("Spielfeld: %1, Zeile %2, Spalte %3")
+    const QString place = QStringLiteral("%1, Zeile %2, Spalte %3: ")
                               .arg(to.square ? QStringLiteral("Zielquadrat") : QStringLiteral("Ablage"))
                               .arg(to.row)
-                              .arg(to.column));
+                              .arg(to.column);
+    QVERIFY2(AtCursor(g->P8).startsWith(place), qPrintable(AtCursor(g->P8)));
   }
 
   // Where a tile lies after each kind of move, as its name tells it: tile 9 (oben Rot, rechts
@@ -399,6 +442,150 @@ class KeyboardTest : public QObject {
     QVERIFY(keys->board == mouse->board);
   }
 
+  // What a place says: where it is, then the topmost tile whose area holds its centre with its
+  // sides as drawn now, or "leer"; at the cursor also the tile in hand.
+  void aPlaceNamesWhatLiesThere_data() {
+    QTest::addColumn<int>("setup");
+    QTest::addColumn<FieldPlace>("place");
+    QTest::addColumn<QString>("name");
+    const QString tile4 = QStringLiteral("Stein 4, oben Gelb, rechts Gelb, unten Gelb, links Gelb");
+    QTest::newRow("an empty cell") << 0 << FieldPlace{true, 1, 1} << QStringLiteral("Zielquadrat, Zeile 1, Spalte 1: leer");
+    QTest::newRow("a tray place") << 0 << FieldPlace{false, 3, 1}
+                                  << QStringLiteral("Ablage, Zeile 1, Spalte 3: Stein 3, oben Rot, rechts Blau, unten Gelb, links Blau");
+    QTest::newRow("a tile in a cell, turned") << 1 << FieldPlace{true, 2, 2}
+                                              << QStringLiteral("Zielquadrat, Zeile 2, Spalte 2: Stein 9, oben Blau, rechts Rot, unten Rot, links Rot");
+    QTest::newRow("stacked: the tile on top, not the cell's") << 2 << FieldPlace{true, 2, 2}
+                                                              << QStringLiteral("Zielquadrat, Zeile 2, Spalte 2: ") + tile4;
+    QTest::newRow("stacked in the tray") << 3 << FieldPlace{false, 1, 1} << QStringLiteral("Ablage, Zeile 1, Spalte 1: ") + tile4;
+    QTest::newRow("the tray place it left") << 3 << FieldPlace{false, 4, 1} << QStringLiteral("Ablage, Zeile 1, Spalte 4: leer");
+    QTest::newRow("in hand: what lies beneath, then the tile") << 4 << FieldPlace{false, 1, 1}
+                                                               << QStringLiteral("Ablage, Zeile 1, Spalte 1: Stein 1, oben Rot, rechts Rot, unten Rot, links Rot; in der Hand: ") + tile4;
+    QTest::newRow("in hand over an empty place") << 5 << FieldPlace{false, 4, 1}
+                                                 << QStringLiteral("Ablage, Zeile 1, Spalte 4: leer; in der Hand: ") + tile4;
+  }
+  void aPlaceNamesWhatLiesThere() {
+    QFETCH(int, setup);
+    QFETCH(FieldPlace, place);
+    QFETCH(QString, name);
+    Game g;
+    g->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    if (setup == 1 || setup == 2) {
+      g.turn(9);
+      g.place(9, 2, 2);
+    }
+    if (setup == 2) g.place(4, 2, 2);  // the cell is taken: tile 4 lies on it, above tile 9
+    if (setup >= 3) g.drag(4, {0, 0}, TrayPlace(1));  // exactly onto tile 1
+    Key(g, Qt::Key_F6);
+    if (setup == 4) Key(g, Qt::Key_Return);
+    if (setup == 5) {
+      Key(g, Qt::Key_Return);
+      GoTo(g, {false, 4, 1});
+    }
+    GoTo(g, place);
+    QCOMPARE(AtCursor(g->P8), name);
+    // The same child of the field, whether the focus is on it or not.
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(g->P8);
+    const int index = field->indexOfChild(field->focusChild());
+    QCOMPARE(field->child(index)->text(QAccessible::Name), name);
+    QCOMPARE(field->child(index)->role(), QAccessible::ListItem);
+    QVERIFY(field->child(index)->state().focused);
+  }
+
+  // The field lists its 40 places after its widgets, in reading order; the bars say their
+  // colour, the field its frame.
+  void theFieldListsItsPlacesAndNamesItsFrame() {
+    Game g;
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(g->P8);
+    const int places = field->childCount() - 41;
+    QVERIFY(places > 24);
+    QVERIFY(field->child(places - 1)->object());  // the last widget
+    QVERIFY(field->child(places)->text(QAccessible::Name).startsWith(QStringLiteral("Ablage, Zeile 1, Spalte 1: ")));
+    QVERIFY(field->child(places + 23)->text(QAccessible::Name).startsWith(QStringLiteral("Ablage, Zeile 6, Spalte 4: ")));
+    QVERIFY(field->child(places + 24)->text(QAccessible::Name).startsWith(QStringLiteral("Zielquadrat, Zeile 1, Spalte 1: ")));
+    QVERIFY(field->child(places + 39)->text(QAccessible::Name).startsWith(QStringLiteral("Zielquadrat, Zeile 4, Spalte 4: ")));
+    QCOMPARE(field->child(places + 40)->role(), QAccessible::Notification);
+    QCOMPARE(field->child(places + 41), nullptr);
+    for (int k = 0; k <= 40; ++k) {
+      QCOMPARE(field->indexOfChild(field->child(places + k)), places + k);
+      QCOMPARE(field->child(places + k)->parent(), field);
+    }
+    QVERIFY(!field->child(places)->state().focused);  // the field has no focus
+    QTest::mouseClick(g->R3, Qt::LeftButton);
+    QCOMPARE(Description(g->P8), QStringLiteral("Rahmen: oben Rot, rechts Gelb, unten Gelb, links Rot"));
+    QCOMPARE(Name(g->P1), QStringLiteral("Rahmen links: Rot"));
+    QCOMPARE(Name(g->P2), QStringLiteral("Rahmen rechts: Gelb"));
+    QCOMPARE(Name(g->P3), QStringLiteral("Rahmen oben: Rot"));
+    QCOMPARE(Name(g->P4), QStringLiteral("Rahmen unten: Gelb"));
+  }
+
+  // With a screen reader listening, the focus follows the cursor place by place, and every key
+  // is answered once by the field's notification; a step from the menu too.
+  void aListeningScreenReaderHearsEveryKey() {
+    MenuGame g;
+    g.top->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(g.top.get()));
+    Listener ear;
+    const QString tile2 = QStringLiteral("Stein 2, oben Rot, rechts Rot, unten Gelb, links Gelb");
+    const QString fokus = QStringLiteral("Fokus: "), meldung = QStringLiteral("Meldung: ");
+    Key(g, Qt::Key_F6);
+    QTRY_COMPARE(ear.said, QStringList{fokus + QStringLiteral("Ablage, Zeile 1, Spalte 1: Stein 1, oben Rot, rechts Rot, unten Rot, links Rot")});
+    ear.Take();
+    const struct {
+      int key;
+      Qt::KeyboardModifiers modifiers;
+      QString said;
+    } steps[] = {
+        {Qt::Key_Up, {}, meldung + QStringLiteral("Rand")},
+        {Qt::Key_Right, {}, fokus + QStringLiteral("Ablage, Zeile 1, Spalte 2: ") + tile2},
+        {Qt::Key_Return, {}, meldung + QStringLiteral("Stein 2 aufgenommen")},
+        {Qt::Key_Right, {}, fokus + QStringLiteral("Ablage, Zeile 1, Spalte 3: Stein 3, oben Rot, rechts Blau, unten Gelb, links Blau; in der Hand: ") + tile2},
+        {Qt::Key_Right, {}, fokus + QStringLiteral("Ablage, Zeile 1, Spalte 4: Stein 4, oben Gelb, rechts Gelb, unten Gelb, links Gelb; in der Hand: ") + tile2},
+        {Qt::Key_Right, {}, fokus + QStringLiteral("Zielquadrat, Zeile 1, Spalte 1: leer; in der Hand: ") + tile2},
+        {Qt::Key_Return, {}, meldung + QStringLiteral("Zielquadrat, Zeile 1, Spalte 1: ") + tile2 + QStringLiteral(", 1 Fehler")},
+        {Qt::Key_D, {}, meldung + QStringLiteral("Stein 2: oben Gelb, rechts Rot, unten Rot, links Gelb, 2 Fehler")},
+        {Qt::Key_Right, {}, fokus + QStringLiteral("Zielquadrat, Zeile 1, Spalte 2: leer")},
+        {Qt::Key_Return, {}, meldung + QStringLiteral("leer")},
+        {Qt::Key_Escape, {}, QString()},  // nothing in hand: nothing to say
+        {Qt::Key_Left, {}, fokus + QStringLiteral("Zielquadrat, Zeile 1, Spalte 1: Stein 2, oben Gelb, rechts Rot, unten Rot, links Gelb")},
+        {Qt::Key_Return, {}, meldung + QStringLiteral("Stein 2 aufgenommen")},
+        {Qt::Key_Right, {}, fokus + QStringLiteral("Zielquadrat, Zeile 1, Spalte 2: leer; in der Hand: Stein 2, oben Gelb, rechts Rot, unten Rot, links Gelb")},
+        {Qt::Key_Escape, {}, meldung + QString::fromUtf8("zurückgelegt")},
+        {Qt::Key_Z, Qt::ControlModifier, meldung + QString::fromUtf8("Rückgängig: Zielquadrat, Zeile 1, Spalte 2: leer, 1 Fehler")},
+        {Qt::Key_Y, Qt::ControlModifier, meldung + QStringLiteral("Wiederholen: Zielquadrat, Zeile 1, Spalte 2: leer, 2 Fehler")},
+    };
+    for (const auto& step : steps) {
+      Key(g, step.key, step.modifiers);
+      QCOMPARE(ear.Take(), step.said.isEmpty() ? QStringList{} : QStringList{step.said});
+    }
+    Key(g, Qt::Key_H);
+    const QStringList hint = ear.Take();
+    QCOMPARE(hint.size(), 1);
+    QCOMPARE(hint.front(), meldung + g.top->hintText()->text() + QStringLiteral(", ") + g->L1->text());
+    QCOMPARE(hint.front(), meldung + QString::fromUtf8("Sackgasse: Stein 2 zurückgelegt, 0 Fehler"));  // yellow against red
+    // A count changed by the mouse while the field keeps the focus is said alone.
+    g.place(4, 4, 4);
+    QVERIFY(g->FieldHasFocus());
+    QCOMPARE(ear.Take(), QStringList{meldung + g->L1->text()});
+    // Outside the field, nothing is said for it.
+    Key(g, Qt::Key_F6);
+    ear.Take();
+    Key(g, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(ear.Take(), QStringList{});
+  }
+
+  // With nobody listening, nothing is built or sent for a screen reader.
+  void withoutAListenerNothingIsToldOrBuilt() {
+    MenuGame g;
+    g.top->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(g.top.get()));
+    Key(g, Qt::Key_F6);
+    for (int key : {Qt::Key_Right, Qt::Key_Return, Qt::Key_Up, Qt::Key_D, Qt::Key_Escape}) Key(g, key);
+    Key(g, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!QAccessible::isActive());
+    QCOMPARE(g->Keys().Announcement(), QString());
+  }
+
   // A mouse press or a menu command first puts the tile back, then acts.
   void theMouseAndTheMenuPutATileInHandByKeysBackFirst() {
     MenuGame g;
@@ -454,14 +641,17 @@ class KeyboardTest : public QObject {
     Key(g, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Name(g->I[2]), QStringLiteral("Stein 2: oben Gelb, rechts Rot, unten Rot, links Gelb; in der Ablage"));
 
+    QCOMPARE(AtCursor(g->P8), QString());
     Key(g, Qt::Key_F6);
-    QCOMPARE(Name(g->P8), QStringLiteral("Spielfeld: Ablage, Zeile 1, Spalte 1"));
+    QCOMPARE(Name(g->P8), QStringLiteral("Spielfeld"));
+    QCOMPARE(Description(g->P8), QStringLiteral("Rahmen: oben Rot, rechts Rot, unten Rot, links Rot"));
+    QCOMPARE(AtCursor(g->P8), QStringLiteral("Ablage, Zeile 1, Spalte 1: Stein 1, oben Rot, rechts Rot, unten Rot, links Rot"));
     Step(g, Qt::Key_Right);
-    QCOMPARE(Name(g->P8), QStringLiteral("Spielfeld: Ablage, Zeile 1, Spalte 2"));
+    QCOMPARE(AtCursor(g->P8), QStringLiteral("Ablage, Zeile 1, Spalte 2: Stein 2, oben Gelb, rechts Rot, unten Rot, links Gelb"));
     Key(g, Qt::Key_D);  // tile 2, a second turn
     QCOMPARE(Name(g->I[2]), QStringLiteral("Stein 2: oben Gelb, rechts Gelb, unten Rot, links Rot; in der Ablage"));
     Key(g, Qt::Key_Return);
-    QCOMPARE(Name(g->P8), QStringLiteral("Spielfeld: Ablage, Zeile 1, Spalte 2; in der Hand: Stein 2"));
+    QCOMPARE(AtCursor(g->P8), QStringLiteral("Ablage, Zeile 1, Spalte 2: leer; in der Hand: Stein 2, oben Gelb, rechts Gelb, unten Rot, links Rot"));
     QCOMPARE(Name(g->I[2]), QStringLiteral("Stein 2: oben Gelb, rechts Gelb, unten Rot, links Rot; in der Hand"));
     Key(g, Qt::Key_D);
     Key(g, Qt::Key_D);

@@ -22,6 +22,12 @@ using game::TrayPlace;
 
 namespace {
 
+// The place the cursor frames, as the field's accessible focus names it.
+QString AtCursor(QWidget* field) {
+  QAccessibleInterface* place = QAccessible::queryAccessibleInterface(field)->focusChild();
+  return place && place->role() == QAccessible::ListItem ? place->text(QAccessible::Name) : QString();
+}
+
 const RaetselCode kCode4711{RaetselFrame::Rot, RaetselLevel::Schwer, 4711};
 
 void Key(game::Player& g, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -179,24 +185,24 @@ class RaetselPlayTest : public QObject {
     for (int key : {Qt::Key_Return, Qt::Key_Space}) {
       Key(g, key);
       QCOMPARE(g->KeyTile(), 0);
-      QVERIFY2(g->P8->accessibleName().contains(QString::fromUtf8("Stein %1 ist fest und lässt sich nicht aufnehmen").arg(f.tile)),
-               qPrintable(g->P8->accessibleName()));
+      QVERIFY2(AtCursor(g->P8).contains(QString::fromUtf8("Stein %1 ist fest und lässt sich nicht aufnehmen").arg(f.tile)),
+               qPrintable(AtCursor(g->P8)));
     }
     Key(g, Qt::Key_D);
-    QVERIFY2(g->P8->accessibleName().contains(QString::fromUtf8("Stein %1 ist fest und lässt sich nicht drehen").arg(f.tile)),
-             qPrintable(g->P8->accessibleName()));
+    QVERIFY2(AtCursor(g->P8).contains(QString::fromUtf8("Stein %1 ist fest und lässt sich nicht drehen").arg(f.tile)),
+             qPrintable(AtCursor(g->P8)));
     QVERIFY(FixedInPlace(g, r));
     QCOMPARE(g->Turns(f.tile), f.turns);
     QCOMPARE(g->History()->Position(), at);
     QVERIFY(g->CaptureState().SamePlay(start));
     // The note goes with the next move of the cursor, and with the Rätsel.
     Key(g, Qt::Key_Left);
-    QVERIFY(!g->P8->accessibleName().contains(QStringLiteral("fest")));
+    QVERIFY(!AtCursor(g->P8).contains(QString::fromUtf8("lässt sich nicht")));
     Key(g, Qt::Key_Right);
     Key(g, Qt::Key_Return);
-    QVERIFY(g->P8->accessibleName().contains(QStringLiteral("fest")));
+    QVERIFY(AtCursor(g->P8).contains(QString::fromUtf8("lässt sich nicht")));
     Key(g, Qt::Key_N, Qt::ControlModifier);
-    QVERIFY2(!g->P8->accessibleName().contains(QStringLiteral("fest")), qPrintable(g->P8->accessibleName()));
+    QVERIFY2(!AtCursor(g->P8).contains(QString::fromUtf8("lässt sich nicht")), qPrintable(AtCursor(g->P8)));
   }
 
   void aFixedTileIsNamedFixedAndMarkedOverItsPicture() {

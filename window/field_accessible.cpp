@@ -1,0 +1,175 @@
+#include "field_accessible.h"
+
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QWindow>
+
+#include <array>
+
+#include "keyboard_play.h"
+#include "picture.h"
+#include "utessaro.h"
+
+using namespace tessaro;
+
+namespace {
+
+constexpr int kTrayPlaces = kTrayColumns * kTrayRows;
+constexpr int kPlaces = kTrayPlaces + kColumns * kRows;
+
+// Places in reading order: the tray's rows, then the square's.
+FieldPlace PlaceAt(int k) {
+  if (k < kTrayPlaces) return {false, k % kTrayColumns + 1, k / kTrayColumns + 1};
+  k -= kTrayPlaces;
+  return {true, k % kColumns + 1, k / kColumns + 1};
+}
+
+int PlaceNumber(FieldPlace p) {
+  return p.square ? kTrayPlaces + (p.row - 1) * kColumns + (p.column - 1) : (p.row - 1) * kTrayColumns + (p.column - 1);
+}
+
+Tmemory* GameOf(QWidget* field) { return field ? dynamic_cast<Tmemory*>(field->parentWidget()) : nullptr; }
+
+// Whatever the field holds that is not one of its widgets: a place of the grid, or the
+// notification. Neither is an object of its own; the field's interface owns and finds them.
+class TFieldPart : public QAccessibleInterface {
+ public:
+  TFieldPart(QWidget* field, int place) : field_(field), place_(place) {}
+
+  bool isValid() const override { return field_ && GameOf(field_); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return field_ ? field_->window()->windowHandle() : nullptr; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(field_.data()); }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  void setText(QAccessible::Text, const QString&) override {}
+
+  QString text(QAccessible::Text t) const override {
+    const Tmemory* game = GameOf(field_);
+    if (!game || t != QAccessible::Name) return {};
+    return place_ < 0 ? game->Keys().Announcement() : game->Keys().PlaceName(PlaceAt(place_));
+  }
+
+  QRect rect() const override {
+    const Tmemory* game = GameOf(field_);
+    if (!game) return {};
+    const QRect local = place_ < 0 ? game->L1->geometry()
+                                   : QRect(game->PlaceTopLeft(PlaceAt(place_)), QSize(kTileSize, kTileSize));
+    return QRect(field_->mapToGlobal(local.topLeft()), local.size());
+  }
+
+  QAccessible::Role role() const override { return place_ < 0 ? QAccessible::Notification : QAccessible::ListItem; }
+
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    const Tmemory* game = GameOf(field_);
+    if (!game || place_ < 0) return s;
+    s.focusable = true;
+    s.focused = field_->hasFocus() && PlaceNumber(game->Keys().CursorPlace()) == place_;
+    return s;
+  }
+
+ private:
+  QPointer<QWidget> field_;
+  int place_;  // -1 for the notification
+};
+
+class TFieldAccessible : public QAccessibleWidget {
+ public:
+  explicit TFieldAccessible(QWidget* field) : QAccessibleWidget(field, QAccessible::Client) {}
+  ~TFieldAccessible() override {
+    for (QAccessible::Id id : ids_)
+      if (id != 0) QAccessible::deleteAccessibleInterface(id);
+  }
+
+  QString text(QAccessible::Text t) const override {
+    const Tmemory* game = GameOf(widget());
+    if (!game) return QAccessibleWidget::text(t);
+    if (t == QAccessible::Name) return QStringLiteral("Spielfeld");
+    if (t == QAccessible::Description) return game->Keys().FrameText();
+    return QAccessibleWidget::text(t);
+  }
+
+  int childCount() const override { return QAccessibleWidget::childCount() + kPlaces + 1; }
+
+  QAccessibleInterface* child(int index) const override {
+    const int widgets = QAccessibleWidget::childCount();
+    if (index < widgets) return QAccessibleWidget::child(index);
+    const int part = index - widgets;
+    if (part > kPlaces) return nullptr;
+    QAccessible::Id& id = ids_[static_cast<std::size_t>(part)];
+    if (id == 0) id = QAccessible::registerAccessibleInterface(new TFieldPart(widget(), part == kPlaces ? -1 : part));
+    return QAccessible::accessibleInterface(id);
+  }
+
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    for (std::size_t k = 0; k < ids_.size(); ++k)
+      if (ids_[k] != 0 && QAccessible::accessibleInterface(ids_[k]) == child)
+        return QAccessibleWidget::childCount() + static_cast<int>(k);
+    return QAccessibleWidget::indexOfChild(child);
+  }
+
+  QAccessibleInterface* focusChild() const override {
+    const Tmemory* game = GameOf(widget());
+    if (!game || !widget()->hasFocus()) return QAccessibleWidget::focusChild();
+    return child(QAccessibleWidget::childCount() + PlaceNumber(game->Keys().CursorPlace()));
+  }
+
+ private:
+  mutable std::array<QAccessible::Id, kPlaces + 1> ids_{};  // the places, then the notification
+};
+
+// A frame bar, named by its side and colour.
+class TBarAccessible : public QAccessibleWidget {
+ public:
+  TBarAccessible(QWidget* bar, int side) : QAccessibleWidget(bar, QAccessible::StaticText), side_(side) {}
+  QString text(QAccessible::Text t) const override {
+    const Tmemory* game = GameOf(widget()->parentWidget());
+    if (!game || t != QAccessible::Name) return QAccessibleWidget::text(t);
+    return game->Keys().BarName(side_);
+  }
+
+ private:
+  int side_;  // 0..3: left, right, top, bottom
+};
+
+QAccessibleInterface* FieldFactory(const QString&, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (!widget) return nullptr;
+  const QString& name = widget->objectName();
+  if (name.size() != 2 || name[0] != QLatin1Char('P')) return nullptr;
+  if (name[1] == QLatin1Char('8') && GameOf(widget)) return new TFieldAccessible(widget);
+  const int side = name[1].unicode() - '1';
+  if (side >= 0 && side < 4 && GameOf(widget->parentWidget())) return new TBarAccessible(widget, side);
+  return nullptr;
+}
+
+}  // namespace
+
+void InstallFieldAccessibility() {
+  static const bool installed = [] {
+    QAccessible::installFactory(FieldFactory);
+    return true;
+  }();
+  (void)installed;
+}
+
+int PlaceIndex(QWidget* field, FieldPlace place) {
+  return QAccessible::queryAccessibleInterface(field)->childCount() - kPlaces - 1 + PlaceNumber(place);
+}
+
+int NotificationIndex(QWidget* field) { return QAccessible::queryAccessibleInterface(field)->childCount() - 1; }
+
+void FocusPlaceInField(QWidget* field, FieldPlace place) {
+  QAccessibleEvent event(field, QAccessible::Focus);
+  event.setChild(PlaceIndex(field, place));
+  QAccessible::updateAccessibility(&event);
+}
+
+void AnnounceInField(QWidget* field) {
+  QAccessibleEvent event(field, QAccessible::ObjectShow);
+  event.setChild(NotificationIndex(field));
+  QAccessible::updateAccessibility(&event);
+}
