@@ -111,6 +111,15 @@ class TFieldAccessible : public QAccessibleWidget {
     return QAccessibleWidget::indexOfChild(child);
   }
 
+  // A notification of its own for each announcement: a client that keeps what it has read of
+  // an object (libatspi does, but for list items) reads the new text of a new object.
+  QAccessibleInterface* RenewNotification() {
+    QAccessible::Id& id = ids_[kPlaces];
+    if (id != 0) QAccessible::deleteAccessibleInterface(id);
+    id = 0;
+    return child(QAccessibleWidget::childCount() + kPlaces);
+  }
+
   QAccessibleInterface* focusChild() const override {
     const Tmemory* game = GameOf(widget());
     if (!game || !widget()->hasFocus()) return QAccessibleWidget::focusChild();
@@ -169,7 +178,8 @@ void FocusPlaceInField(QWidget* field, FieldPlace place) {
 }
 
 void AnnounceInField(QWidget* field) {
-  QAccessibleEvent event(field, QAccessible::ObjectShow);
-  event.setChild(NotificationIndex(field));
+  auto* access = dynamic_cast<TFieldAccessible*>(QAccessible::queryAccessibleInterface(field));
+  if (!access) return;
+  QAccessibleEvent event(access->RenewNotification(), QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&event);
 }

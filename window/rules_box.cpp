@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTextBrowser>
+#include <QTextEdit>
 
 #include <algorithm>
 
@@ -18,7 +18,7 @@ constexpr int kTextWidth = 500;  // as wide as the box's label made its text
 TRulesBox::TRulesBox(const QString& title, const QString& richText, QWidget* parent)
     : QMessageBox(QMessageBox::NoIcon, title, richText, QMessageBox::Ok, parent) {
   setTextFormat(Qt::RichText);
-  view_ = new QTextBrowser(this);
+  view_ = new QTextEdit(this);
   view_->setObjectName(QStringLiteral("rules_text"));
   view_->setAccessibleName(title);
   view_->setHtml(richText);

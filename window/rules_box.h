@@ -5,16 +5,16 @@
 
 #include <QMessageBox>
 
-class QTextBrowser;
+class QTextEdit;
 
 class TRulesBox : public QMessageBox {
  public:
   TRulesBox(const QString& title, const QString& richText, QWidget* parent);
-  QTextBrowser* view() const { return view_; }
+  QTextEdit* view() const { return view_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
-  QTextBrowser* view_;
+  QTextEdit* view_;
 };
