@@ -12,6 +12,7 @@
 
 #include "help_texts.h"
 #include "keyboard_play.h"
+#include "menu_accessible.h"
 #include "hint.h"
 #include "raetsel_play.h"
 #include "rules_box.h"
@@ -42,6 +43,7 @@ TGameWindow::TGameWindow() : QMainWindow(nullptr, kGameWindowFlags) {
   // Before any widget is polished, so that none is polished twice.
   if (!dynamic_cast<TGameStyle*>(QApplication::style())) QApplication::setStyle(new TGameStyle);
   setWindowTitle(QStringLiteral("Tessaro-Quadrate"));
+  InstallMenuAccessibility();
   form_ = new Tmemory(this);
   setCentralWidget(form_);
   setFont(form_->font());
@@ -58,6 +60,7 @@ TGameWindow::TGameWindow() : QMainWindow(nullptr, kGameWindowFlags) {
   hint_ = Command(gameMenu_, QStringLiteral("&Tipp"), {QKeySequence(Qt::Key_H)}, &TGameWindow::Hint);
   solution_ = Command(gameMenu_, QString::fromUtf8("&Lösung zeigen"), {}, &TGameWindow::ShowSolution);
   solvability_ = new QAction(QString::fromUtf8("Lösb&arkeit anzeigen"), this);
+  solvability_->setObjectName(QStringLiteral("solvability"));
   solvability_->setCheckable(true);
   connect(solvability_, &QAction::toggled, this, &TGameWindow::ShowSolvability);
   gameMenu_->addAction(solvability_);
@@ -91,6 +94,7 @@ TGameWindow::TGameWindow() : QMainWindow(nullptr, kGameWindowFlags) {
   // Installed after the menu bar's own filter on this window, so it sees the keys first.
   installEventFilter(this);
   bar->installEventFilter(this);
+  ExposeCorner(this);
 }
 
 TGameWindow::~TGameWindow() {

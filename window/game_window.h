@@ -19,6 +19,8 @@ class Solver;
 }  // namespace tessaro
 
 class TGameWindow : public QMainWindow {
+  Q_OBJECT  // its own class name, by which a screen reader's view of it is made (menu_accessible.h)
+
  public:
   TGameWindow();
   ~TGameWindow() override;

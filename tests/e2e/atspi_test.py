@@ -126,20 +126,43 @@ def play(desktop, listener):
             print(f"  {key}: " + " | ".join(f"{r}: {n}" for r, n in got), flush=True)
 
 
-def find(root, test, depth=0):
+def find(root, test, depth=0, fresh=False):
+    """The first object under root that passes the test; fresh: read as a client that has kept
+    nothing, as Orca does when a window becomes active."""
     if root is None or depth > 30:
         return None
     try:
+        if fresh:
+            root.clearCache()
         if test(root):
             return root
         children = [root.getChildAtIndex(i) for i in range(root.childCount)]
     except Exception:
         return None
     for child in children:
-        found = find(child, test, depth + 1)
+        found = find(child, test, depth + 1, fresh)
         if found is not None:
             return found
     return None
+
+
+def tree(pyatspi):
+    """The game's accessibility tree as text, for failure reports."""
+    lines = []
+
+    def walk(o, depth):
+        try:
+            lines.append("  " * depth + f"{o.getRoleName()}: {o.name[:50]!r} {o.get_interfaces()}")
+            for i in range(min(o.childCount, 60)):
+                walk(o.getChildAtIndex(i), depth + 1)
+        except Exception as e:
+            lines.append("  " * depth + f"unreadable: {e}")
+    desktop_root = pyatspi.Registry.getDesktop(0)
+    for a in [desktop_root.getChildAtIndex(i) for i in range(desktop_root.childCount)]:
+        if a is not None and a.name == "tessaro":
+            walk(a, 0)
+    return "\n".join(lines[:400])
+
 
 
 def rules_line_by_line(desktop, pyatspi):
@@ -152,24 +175,8 @@ def rules_line_by_line(desktop, pyatspi):
             return app and find(app, lambda o: "Text" in o.get_interfaces()
                                 and "Spielen mit einem Bildschirmleser" in o.queryText().getText(0, -1))
 
-        def tree():
-            lines = []
-
-            def walk(o, depth):
-                try:
-                    lines.append("  " * depth + f"{o.getRoleName()}: {o.name[:50]!r} {o.get_interfaces()}")
-                    for i in range(min(o.childCount, 60)):
-                        walk(o.getChildAtIndex(i), depth + 1)
-                except Exception as e:
-                    lines.append("  " * depth + f"unreadable: {e}")
-            desktop_root = pyatspi.Registry.getDesktop(0)
-            for a in [desktop_root.getChildAtIndex(i) for i in range(desktop_root.childCount)]:
-                if a is not None and a.name == "tessaro":
-                    walk(a, 0)
-            return "\n".join(lines[:400])
-
         view = rw.wait_for(text_view, 10, lambda: "no text view holding the rules appeared in the accessibility tree:\n"
-                           + tree())
+                           + tree(pyatspi))
         text = view.queryText()
         # Line after line, as a screen reader moves through it: each line's end is where the
         # next one is asked for (past the paragraph's separator at a paragraph's end).
@@ -189,6 +196,36 @@ def rules_line_by_line(desktop, pyatspi):
                 raise rw.CheckFailed(f"no line reads {heading!r}; the lines: {lines}")
         print(f"  {len(lines)} lines, the first {lines[:3]}", flush=True)
         desktop.run("xdotool", "key", "--clearmodifiers", "Escape")
+
+
+def game_root(pyatspi):
+    desktop_root = pyatspi.Registry.getDesktop(0)
+    return find(desktop_root, lambda a: a.getRoleName() == "application" and a.name == "tessaro")
+
+
+def solvability_and_corner(desktop, pyatspi):
+    """"Lösbarkeit anzeigen" says whether it is on, and the corner's texts can be reached."""
+    with rw.Step("Lösbarkeit anzeigen: checkable, checked once chosen; the corner's count reachable"):
+        item = find(game_root(pyatspi), lambda o: o.getRoleName() in ("menu item", "check menu item", "check box")
+                    and o.name.startswith("Lösbarkeit anzeigen"))
+        if item is None:
+            raise rw.CheckFailed("no menu item 'Lösbarkeit anzeigen'")
+        states = item.getState()
+        if not (states.contains(pyatspi.STATE_CHECKABLE) or item.getRoleName() in ("check menu item", "check box")):
+            raise rw.CheckFailed(f"'Lösbarkeit anzeigen' is a {item.getRoleName()} with {states.getStates()}: "
+                                 "a screen reader cannot tell whether it is on")
+        if states.contains(pyatspi.STATE_CHECKED):
+            raise rw.CheckFailed("'Lösbarkeit anzeigen' is checked at start")
+        desktop.run("xdotool", "key", "--clearmodifiers", "alt+s")
+        time.sleep(0.5)
+        desktop.run("xdotool", "key", "--clearmodifiers", "a")  # its mnemonic
+        rw.wait_for(lambda: item.getState().contains(pyatspi.STATE_CHECKED), 5,
+                    "'Lösbarkeit anzeigen' does not say it is checked once chosen")
+        # The corner was built after this client first read the window's children.
+        count = rw.wait_for(lambda: find(game_root(pyatspi), lambda o: o.getRoleName() == "label" and (
+            o.name.startswith("noch ") or o.name in ("Sackgasse", "gelöst")), fresh=True), 10,
+            lambda: "the live count cannot be reached in the accessibility tree:\n" + tree(pyatspi))
+        print(f"  checkable and checked; the count reads {count.name!r}", flush=True)
 
 
 def main():
@@ -231,6 +268,7 @@ def main():
             try:
                 play(desktop, listener)
                 rules_line_by_line(desktop, pyatspi)
+                solvability_and_corner(desktop, pyatspi)
                 if game.poll() is not None:
                     raise rw.CheckFailed("the game exited:\n" + desktop.log("tessaro"))
             except Exception as e:  # reported by the main thread, which owns the clean-up

@@ -1,4 +1,6 @@
 // The program's window: the menu bar above the client panel, its commands and their keys.
+#include <QAccessible>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStyle>
@@ -8,6 +10,7 @@
 
 #include "game_fixture.h"
 #include "raetsel_play.h"
+#include "solvability_label.h"
 
 using namespace tessaro;
 using game::CellPlace;
@@ -197,6 +200,37 @@ class MenuTest : public QObject {
     // With the bar left, H is the hint again.
     QTest::keyClick(g.win(), Qt::Key_H);
     QCOMPARE(g->History()->Position(), std::size_t{1});
+  }
+
+  // For a screen reader: "Lösbarkeit anzeigen" says whether it is on, and the corner's texts
+  // are among the window's children (Qt lists only the menus as the menu bar's).
+  void theCheckableEntryAndTheCornerAreThereForAScreenReader() {
+    MenuGame g;
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(g.top->gameMenu());
+    QAccessibleInterface* entry = nullptr;
+    for (int i = 0; i < menu->childCount(); ++i)
+      if (menu->child(i)->text(QAccessible::Name) == QString::fromUtf8("Lösbarkeit anzeigen")) entry = menu->child(i);
+    QVERIFY(entry);
+    QVERIFY(entry->state().checkable);
+    QVERIFY(!entry->state().checked);
+    QCOMPARE(entry->parent(), menu);
+    entry->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(g.top->solvabilityAction()->isChecked());
+    QVERIFY(entry->state().checked);
+    g.top->solvabilityAction()->setChecked(false);
+    QVERIFY(!entry->state().checked);
+
+    g.top->hintAction()->trigger();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(g.top.get());
+    QStringList labels;
+    for (int i = 0; i < window->childCount(); ++i) {
+      QAccessibleInterface* child = window->child(i);
+      for (int k = 0; k < child->childCount(); ++k)
+        if (child->child(k)->role() == QAccessible::StaticText) labels << child->child(k)->text(QAccessible::Name);
+    }
+    QVERIFY2(labels.contains(g.top->hintText()->text()), qPrintable(labels.join(QStringLiteral(" | "))));
+    QVERIFY(!g.top->hintText()->text().isEmpty());
+    QCOMPARE(labels.size(), 2);  // the hint's text and the live count's
   }
 
   void theRulesExplainPlayAndTheKeys() {
