@@ -85,6 +85,7 @@ TGameWindow::TGameWindow() : QMainWindow(nullptr, kGameWindowFlags) {
   }
   bar->setCornerWidget(corner, Qt::TopRightCorner);
 
+  solvabilityText_->Said = [this](const QString& count) { form_->Keys().Tell(count); };
   form_->HistoryChanged = [this] { FollowHistory(); };
   FollowHistory();
 

@@ -224,6 +224,12 @@ void TKeyboardPlay::CountChanged() {
   Announce(countSaid_);
 }
 
+void TKeyboardPlay::Tell(const QString& text) {
+  if (!Listening() || !FieldHasFocus() || text == toldSaid_) return;
+  toldSaid_ = text;
+  Announce(text);
+}
+
 void TKeyboardPlay::Announce(const QString& text) {
   announcement_ = text;
   AnnounceInField(w_->P8);

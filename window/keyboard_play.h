@@ -52,6 +52,9 @@ class TKeyboardPlay : public QObject {
   void Command(const std::function<void()>& run, const std::function<QString()>& what);
   // The count label shows a new text (from the mouse, or after a step).
   void CountChanged();
+  // Tells a listening screen reader, while the field has the focus, a text that changed, such
+  // as the live count; the same text twice in a row is told once.
+  void Tell(const QString& text);
 
   // --- what a screen reader is told ---
   struct TileWhere {
@@ -99,5 +102,6 @@ class TKeyboardPlay : public QObject {
   QString cursorNote_;               // said with the cursor's place until the cursor moves
   QString announcement_;
   QString countSaid_;                // the count as last told, so that only a change is told
+  QString toldSaid_;                 // what Tell last told
   bool acting_ = false;              // a key or a command is under way and tells its own count
 };

@@ -42,5 +42,6 @@ void TSolvability::Follow(const tessaro::BoardState& board) {
 void TSolvability::Arrived(std::uint64_t ticket, std::uint64_t ways) {
   if (!shown_ || ticket != ticket_) return;  // the board has changed since
   setText(QString::fromStdString(tessaro::LiveCountLabel(ways, solved_)));
+  if (Said) Said(text());
   if (CountShown) CountShown(board_);
 }

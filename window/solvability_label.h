@@ -29,6 +29,8 @@ class TSolvability : public QLabel {
   void StopCounting();
   // Called each time a count is shown, with the board it belongs to; for measuring and testing.
   std::function<void(const tessaro::BoardState&)> CountShown;
+  // Called with each count's text as it is shown, for a listening screen reader.
+  std::function<void(const QString&)> Said;
 
  private:
   void Arrived(std::uint64_t ticket, std::uint64_t ways);

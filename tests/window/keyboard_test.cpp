@@ -13,6 +13,7 @@
 #include "field_cursor.h"
 #include "game_fixture.h"
 #include "game_window.h"
+#include "solvability_label.h"
 #include "keyboard_play.h"
 #include "solver.h"
 
@@ -567,6 +568,12 @@ class KeyboardTest : public QObject {
     g.place(4, 4, 4);
     QVERIFY(g->FieldHasFocus());
     QCOMPARE(ear.Take(), QStringList{meldung + g->L1->text()});
+    // The live count, shown, is said as it arrives, once.
+    ear.Take();
+    g.top->solvabilityAction()->setChecked(true);
+    QTRY_VERIFY(!ear.said.isEmpty());
+    QCOMPARE(ear.Take(), QStringList{meldung + g.top->solvability()->text()});
+    QCOMPARE(g.top->solvability()->text(), QStringLiteral("Sackgasse"));  // tile 4's yellow against the red bars
     // Outside the field, nothing is said for it.
     Key(g, Qt::Key_F6);
     ear.Take();
