@@ -18,7 +18,7 @@ packages=(
   dpkg-dev file desktop-file-utils appstream lintian
   xvfb openbox xdotool imagemagick x11-utils python3
   weston qt6-wayland
-  dbus dbus-x11 at-spi2-core python3-pyatspi
+  dbus dbus-x11 at-spi2-core python3-pyatspi orca speech-dispatcher python3-speechd
 )
 
 install_missing() {

@@ -9,6 +9,7 @@ goes with it.
 
 import json
 import os
+import re
 import signal
 import subprocess
 import time
@@ -59,7 +60,8 @@ class A11yDesktop(rw.Desktop):
                     'LogLevel 1\n')
         with open(os.path.join(conf, "modules", "tofile.conf"), "w") as f:
             f.write(f'GenericExecuteSynth "printf \'%s\\\\n\' \\\'$DATA\\\' >> {spoken}"\n'
-                    'GenericLanguage "de" "de" "utf-8"\nAddVoice "de" "MALE1" "de"\n'
+                    'GenericLanguage "de" "de" "utf-8"\nGenericLanguage "en" "en" "utf-8"\n'
+                    'AddVoice "de" "MALE1" "de"\nAddVoice "en" "MALE1" "en"\n'
                     'GenericStripPunctChars ""\n')
         self.spawn("speech-dispatcher", ["speech-dispatcher", "-C", conf, "-s", "-t", "0", "-c", "unix_socket",
                                          "-S", socket], env=self.env)
@@ -104,3 +106,59 @@ def game_env(desktop):
     env = dict(desktop.env)
     env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", LANG="de_DE.UTF-8")
     return env
+
+
+def orca_spoken(debug_file):
+    """Orca's own record of what it spoke: (seconds of the day, text) for each line."""
+    try:
+        with open(debug_file, errors="replace") as f:
+            text = f.read()
+    except OSError:
+        return []
+    spoken = []
+    for h, m, sec, line in re.findall(r"(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)", text):
+        spoken.append((int(h) * 3600 + int(m) * 60 + float(sec), re.sub(r"'?\{'established.*$", "", line)))
+    return spoken
+
+
+def play_to_orca(program, keys, wait, logs, workdir):
+    """Runs Orca and the game in a session of their own, presses the keys one after another and
+    returns, for each key, what Orca spoke until the next (by the times in Orca's own log, which
+    it writes through a buffer), and all that speech-dispatcher spoke into its file."""
+    desktop = A11yDesktop(workdir, logs)
+    debug_file = os.path.join(logs, "orca-debug.out")
+    speech_file = os.path.join(logs, "speech.txt")
+    try:
+        desktop.start_server()
+        desktop.start_window_manager()
+        desktop.start_session_bus()
+        desktop.start_accessibility_bus()
+        desktop.start_speech(speech_file)
+        desktop.start_orca(debug_file)
+        rw.wait_for(lambda: any("Screen reader on" in line for _, line in orca_spoken(debug_file))
+                    or os.path.exists(speech_file), 40, lambda: "Orca did not start:\n" + desktop.log("orca"))
+        game = desktop.spawn("tessaro", [program], env=game_env(desktop))
+        window = rw.wait_for(lambda: desktop.run("xdotool", "search", "--onlyvisible", "--name", "^Tessaro-Quadrate$",
+                                                 check=False).split(), 15, "no game window appeared")[0]
+        desktop.run("xdotool", "windowactivate", "--sync", window, check=False)
+        time.sleep(2)
+        pressed = []
+        for key in keys:
+            if game.poll() is not None:
+                raise rw.CheckFailed("the game exited:\n" + desktop.log("tessaro"))
+            pressed.append((time.time() % 86400, key))
+            desktop.run("xdotool", "key", "--clearmodifiers", key)
+            time.sleep(wait)
+        time.sleep(2)
+        desktop.run("xdotool", "key", "--clearmodifiers", "shift")  # more for Orca's log, which flushes it
+        time.sleep(2)
+        spoken = [(t, line) for t, line in orca_spoken(debug_file) if t >= pressed[0][0]]
+        per_key = []
+        for k, (at, key) in enumerate(pressed):
+            until = pressed[k + 1][0] if k + 1 < len(pressed) else float("inf")
+            per_key.append((key, [line for t, line in spoken if at <= t < until]))
+        with open(speech_file, encoding="utf-8", errors="replace") if os.path.exists(speech_file) else open(os.devnull) as f:
+            into_file = [line for line in f.read().split("\n") if line.strip()]
+        return per_key, into_file
+    finally:
+        desktop.stop()
