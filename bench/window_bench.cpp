@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QPaintEvent>
@@ -12,6 +13,9 @@
 #include <QTest>
 #include <QThread>
 #include <QWindow>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include <algorithm>
 #include <array>
@@ -458,6 +462,35 @@ void BM_CursorMoveCarrying(benchmark::State& state) {
 }
 BENCHMARK(BM_CursorMoveCarrying)->Iterations(kKeyMoves)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
+// A listening assistive technology stood in for: Qt's accessibility active, and every event
+// handed to a handler that does what the AT-SPI bridge does with it (finds the object and the id
+// of its path) and what the screen reader then asks of a focus (the place's name).
+QString heardName;
+int heardFocus = 0;
+void Listen(QAccessibleEvent* event) {
+  QAccessibleInterface* iface = event->accessibleInterface();
+  if (!iface) return;
+  benchmark::DoNotOptimize(QAccessible::uniqueId(iface));
+  if (event->type() == QAccessible::Focus) {
+    heardName = iface->text(QAccessible::Name);
+    ++heardFocus;
+  }
+}
+void SetListening(bool on) {
+  QAccessible::installUpdateHandler(on ? Listen : nullptr);
+  QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(on);
+}
+void BM_CursorMoveListened(benchmark::State& state) {
+  IntoTheField();
+  SetListening(true);
+  heardFocus = 0;
+  CursorMoves(state);
+  SetListening(false);
+  if (heardFocus < static_cast<int>(state.iterations())) state.SkipWithError("a cursor move sent no focus event");
+  if (!heardName.startsWith(QStringLiteral("Zielquadrat, Zeile 1, Spalte 1: "))) state.SkipWithError("the place was misnamed");
+}
+BENCHMARK(BM_CursorMoveListened)->Iterations(kKeyMoves)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
 // The floor: a key the field passes on, with its repaint.
 void BM_FieldKeyTakenByNothing(benchmark::State& state) {
   IntoTheField();
@@ -675,6 +708,8 @@ int main(int argc, char** argv) {
                      "ms", counter("BM_LiveCountArrival", "median_ms"), "the corpus's median", 100, "<= 100 ms");
   bench::PrintBudget("cursor move, CPU incl. repaint", us("BM_CursorMove", true), "us", us("BM_FieldKeyTakenByNothing", true),
                      "a key the field passes on", 50, "<= 50 us");
+  bench::PrintBudget("cursor move, a screen reader listening", us("BM_CursorMoveListened", true), "us",
+                     us("BM_FieldKeyTakenByNothing", true), "a key the field passes on", 50, "<= 50 us");
   bench::PrintBudget("cursor move carrying a tile", us("BM_CursorMoveCarrying", true), "us",
                      us("BM_FieldKeyTakenByNothing", true), "a key the field passes on", 50, "<= 50 us");
   bench::PrintBudget("pick-up by keys (Return)", counter("BM_KeyPickUpAndPutDown", "pick_us"), "us",

@@ -4,7 +4,7 @@
 
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 
 #include "game_fixture.h"
@@ -101,7 +101,7 @@ class ScreenFitTest : public QObject {
       const QRect screen = box->screen()->availableGeometry();
       QVERIFY(box->frameGeometry().height() <= screen.height());
       QVERIFY(screen.contains(box->frameGeometry()));
-      auto* scroll = box->findChild<QScrollArea*>();
+      auto* scroll = box->findChild<QAbstractScrollArea*>();  // the rules' text view
       QVERIFY(scroll);
       QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
       QVERIFY(box->text().contains(QStringLiteral("Ziel")));
