@@ -97,8 +97,13 @@ class TFieldAccessible : public QAccessibleWidget {
   QAccessibleInterface* child(int index) const override {
     const int widgets = QAccessibleWidget::childCount();
     if (index < widgets) return QAccessibleWidget::child(index);
-    const int part = index - widgets;
-    if (part > kPlaces) return nullptr;
+    return Part(index - widgets);
+  }
+
+  // A place, by its number in reading order, or the notification after the last place; made
+  // when first asked for, without counting the field's widgets as child() must.
+  QAccessibleInterface* Part(int part) const {
+    if (part < 0 || part > kPlaces) return nullptr;
     QAccessible::Id& id = ids_[static_cast<std::size_t>(part)];
     if (id == 0) id = QAccessible::registerAccessibleInterface(new TFieldPart(widget(), part == kPlaces ? -1 : part));
     return QAccessible::accessibleInterface(id);
@@ -117,13 +122,13 @@ class TFieldAccessible : public QAccessibleWidget {
     QAccessible::Id& id = ids_[kPlaces];
     if (id != 0) QAccessible::deleteAccessibleInterface(id);
     id = 0;
-    return child(QAccessibleWidget::childCount() + kPlaces);
+    return Part(kPlaces);
   }
 
   QAccessibleInterface* focusChild() const override {
     const Tmemory* game = GameOf(widget());
     if (!game || !widget()->hasFocus()) return QAccessibleWidget::focusChild();
-    return child(QAccessibleWidget::childCount() + PlaceNumber(game->Keys().CursorPlace()));
+    return Part(PlaceNumber(game->Keys().CursorPlace()));
   }
 
  private:
@@ -165,15 +170,10 @@ void InstallFieldAccessibility() {
   (void)installed;
 }
 
-int PlaceIndex(QWidget* field, FieldPlace place) {
-  return QAccessible::queryAccessibleInterface(field)->childCount() - kPlaces - 1 + PlaceNumber(place);
-}
-
-int NotificationIndex(QWidget* field) { return QAccessible::queryAccessibleInterface(field)->childCount() - 1; }
-
 void FocusPlaceInField(QWidget* field, FieldPlace place) {
-  QAccessibleEvent event(field, QAccessible::Focus);
-  event.setChild(PlaceIndex(field, place));
+  auto* access = dynamic_cast<TFieldAccessible*>(QAccessible::queryAccessibleInterface(field));
+  if (!access) return;
+  QAccessibleEvent event(access->Part(PlaceNumber(place)), QAccessible::Focus);
   QAccessible::updateAccessibility(&event);
 }
 

@@ -12,10 +12,6 @@ class QWidget;
 // Installs, once, the factory that gives the field and its bars these interfaces.
 void InstallFieldAccessibility();
 
-// The accessible child indices of a place and of the notification in the field.
-int PlaceIndex(QWidget* field, tessaro::FieldPlace place);
-int NotificationIndex(QWidget* field);
-
 // Moves the accessible focus to the place, as a screen reader follows it.
 void FocusPlaceInField(QWidget* field, tessaro::FieldPlace place);
 // Shows the field's notification, which says the keyboard play's last announcement.

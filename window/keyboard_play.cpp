@@ -40,7 +40,6 @@ TKeyboardPlay::TKeyboardPlay(Tmemory* window) : QObject(window), w_(window) {
   cursor_ = new TCursor(window);
   cursor_->Frame(w_->PlaceTopLeft(cursorPlace_));
   namedAs_.fill(-1);
-  InstallFieldAccessibility();
 }
 
 QWidget* TKeyboardPlay::Field() const { return w_->P8; }

@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "drop_geometry.h"
+#include "field_accessible.h"
 #include "keyboard_play.h"
 #include "hint.h"
 #include "main_icon.h"
@@ -228,6 +229,8 @@ void TRadio::keyPressEvent(QKeyEvent* event) {
 // --- the window -------------------------------------------------------------------------
 
 Tmemory::Tmemory(QWidget* parent) : QWidget(parent, parent ? Qt::Widget : kGameWindowFlags) {
+  // Before the field exists: a listening screen reader may ask for its view at once.
+  InstallFieldAccessibility();
   setObjectName(QStringLiteral("memory"));
   setWindowTitle(QStringLiteral("Tessaro-Quadrate"));
   setFixedSize(kClientWidth, kClientHeight);
