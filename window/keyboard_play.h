@@ -98,7 +98,7 @@ class TKeyboardPlay : public QObject {
   TRadio* choiceAtEntry_ = nullptr;  // the checked frame choice then
   int keyTile_ = 0;                  // the tile in hand by keys, 0 = none
   tessaro::PlayState pickedUpFrom_;  // the state of play before it was picked up
-  std::array<int, 25> namedAs_;      // turns and place each name was given for, -1 for none yet
+  std::array<int, tessaro::kTileCount + 1> namedAs_;  // turns and place each name was given for, -1 for none yet
   QString cursorNote_;               // said with the cursor's place until the cursor moves
   QString announcement_;
   QString countSaid_;                // the count as last told, so that only a change is told
