@@ -564,6 +564,31 @@ class KeyboardTest : public QObject {
     QCOMPARE(hint.size(), 1);
     QCOMPARE(hint.front(), meldung + g.top->hintText()->text() + QStringLiteral(", ") + g->L1->text());
     QCOMPARE(hint.front(), meldung + QString::fromUtf8("Sackgasse: Stein 2 zurückgelegt, 0 Fehler"));  // yellow against red
+    Key(g, Qt::Key_H);
+    QCOMPARE(ear.Take(), QStringList{meldung + g.top->hintText()->text() + QStringLiteral(", 0 Fehler")});
+    QVERIFY(g.top->hintText()->text().startsWith(QStringLiteral("Tipp: Stein ")));
+    // A tile in hand over an occupied cell.
+    const int hinted = g->board.TileAt(1, 1);
+    QVERIFY(hinted != 0);
+    Key(g, Qt::Key_Left);
+    QCOMPARE(ear.Take().size(), 1);
+    Key(g, Qt::Key_Left);
+    Key(g, Qt::Key_Return);
+    QCOMPARE(ear.Take(), (QStringList{fokus + QStringLiteral("Ablage, Zeile 1, Spalte 4: Stein 4, oben Gelb, rechts Gelb, unten Gelb, links Gelb"),
+                                      meldung + QStringLiteral("Stein 4 aufgenommen")}));
+    Key(g, Qt::Key_Right);
+    QVERIFY2(ear.Take().join(QString()).contains(QStringLiteral("; in der Hand: Stein 4")), "the tile in hand over the cell");
+    Key(g, Qt::Key_Return);
+    QCOMPARE(ear.Take(), QStringList{meldung + QStringLiteral("Feld belegt")});
+    QCOMPARE(g->KeyTile(), 4);
+    Key(g, Qt::Key_Escape);
+    QCOMPARE(ear.Take(), QStringList{meldung + QString::fromUtf8("zurückgelegt")});
+    // The solution from the menu, and a new game by its key.
+    g.top->solutionAction()->trigger();
+    QCOMPARE(ear.Take(), QStringList{meldung + g.top->hintText()->text() + QStringLiteral(", 0 Fehler")});
+    QVERIFY(g.top->hintText()->text().startsWith(QString::fromUtf8("Lösung: ")));
+    Key(g, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(ear.Take(), QStringList{meldung + QStringLiteral("Neues Spiel: Zielquadrat, Zeile 1, Spalte 1: leer, 0 Fehler")});
     // A count changed by the mouse while the field keeps the focus is said alone.
     g.place(4, 4, 4);
     QVERIFY(g->FieldHasFocus());
