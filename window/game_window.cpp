@@ -60,7 +60,6 @@ TGameWindow::TGameWindow() : QMainWindow(nullptr, kGameWindowFlags) {
   hint_ = Command(gameMenu_, QStringLiteral("&Tipp"), {QKeySequence(Qt::Key_H)}, &TGameWindow::Hint);
   solution_ = Command(gameMenu_, QString::fromUtf8("&Lösung zeigen"), {}, &TGameWindow::ShowSolution);
   solvability_ = new QAction(QString::fromUtf8("Lösb&arkeit anzeigen"), this);
-  solvability_->setObjectName(QStringLiteral("solvability"));
   solvability_->setCheckable(true);
   connect(solvability_, &QAction::toggled, this, &TGameWindow::ShowSolvability);
   gameMenu_->addAction(solvability_);
