@@ -104,6 +104,7 @@ void TZoom::Start() {
     window_->installEventFilter(this);
     if (Built) Built(*window_);
     window_->show();
+    WatchDecorations();
     return;
   }
   window_.reset();
@@ -160,6 +161,7 @@ void TZoom::Build(double level, bool fullScreen) {
     });
     window_->addAction(leave);
     window_->showFullScreen();
+    WatchDecorations();
     return;
   }
   if (history) {
@@ -171,6 +173,13 @@ void TZoom::Build(double level, bool fullScreen) {
     window_->move(screenfit::PlaceInside(window_->size(), frame, screen->availableGeometry()));
   }
   window_->show();
+  WatchDecorations();
+}
+
+void TZoom::WatchDecorations() {
+  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")) || !window_->windowHandle()) return;
+  decorations_ = window_->windowHandle()->frameMargins();
+  window_->windowHandle()->installEventFilter(this);
 }
 
 void TZoom::ShrinkPaintingIfNeeded() {
@@ -278,6 +287,17 @@ void TZoom::SetFullScreen(bool on) {
 }
 
 bool TZoom::eventFilter(QObject* watched, QEvent* event) {
+  if (window_ && watched == window_->windowHandle()) {
+    // A Wayland compositor may switch between its own decorations and Qt's while the window is
+    // shown. The window's buffer is then made anew, but Qt repaints only what it thinks dirty,
+    // which leaves out the components that paint every pixel of their own: all are repainted.
+    if (event->type() == QEvent::Expose && window_->windowHandle()->frameMargins() != decorations_) {
+      decorations_ = window_->windowHandle()->frameMargins();
+      for (QWidget* widget : window_->findChildren<QWidget*>()) widget->update();
+      window_->update();
+    }
+    return false;
+  }
   if (watched == window_.get() && !placed_ && !fullScreen_) {
     switch (event->type()) {
       case QEvent::Show:

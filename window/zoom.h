@@ -74,6 +74,8 @@ class TZoom : public QObject {
   double FullScreenLevel() const;
   // Below one device pixel per logical pixel Qt needs help to paint (shrunk_painting.h).
   void ShrinkPaintingIfNeeded();
+  // On Wayland, repaints the whole window when its decorations change (see eventFilter).
+  void WatchDecorations();
   void KeepFrameInside();
   void MoveTo(QPoint place, QPoint request, int round);
 
@@ -94,4 +96,5 @@ class TZoom : public QObject {
   int framePolls_ = 0;                   // looks for the frame of the current window so far
   bool refitting_ = false;               // the first window is to be built again for its real frame
   QSize natural_;                        // the window's size at level 1, logical pixels
+  QMargins decorations_;                 // the frame Qt draws round the window on Wayland, when it does
 };
