@@ -628,14 +628,44 @@ class CompletionSearch {
   // side i weighted by colours^i) above its tile mask, in search order.
   void List(const Stretch& stretch, const std::vector<SeamSide>& sides, Buffer<std::uint64_t>& list) {
     list.clear();
-    const int base = solver_.wildcard_;
-    auto leaf = [&](std::uint32_t used) {
-      std::uint64_t key = 0;
-      for (auto s = sides.rbegin(); s != sides.rend(); ++s) key = key * base + solver_.sideIndex_[chosen_[s->step]][s->side];
-      list.push_back(key << 32 | (used & ~used_));
-      return (list.size() & 0xFFF) != 0 || !Cancelled();
-    };
-    Walk(stretch, 0, used_, leaf);
+    // What each step's orientation adds to the seam key, so that a filling's key grows along
+    // the walk instead of being read off every side at each of its hundreds of thousands of leaves.
+    const std::size_t orientations = solver_.orientations_.size();
+    std::vector<std::uint32_t> share(static_cast<std::size_t>(stretch.steps) * orientations, 0);
+    std::uint32_t weight = 1;
+    for (const SeamSide& s : sides) {
+      for (std::size_t o = 0; o < orientations; ++o)
+        share[static_cast<std::size_t>(s.step) * orientations + o] += solver_.sideIndex_[o][s.side] * weight;
+      weight *= static_cast<std::uint32_t>(solver_.wildcard_);
+    }
+    ListFrom(stretch, share.data(), orientations, 0, used_, 0, list);
+  }
+
+  // Walk for List, carrying the seam key; false once cancelled.
+  bool ListFrom(const Stretch& stretch, const std::uint32_t* share, std::size_t orientations, int step,
+                std::uint32_t used, std::uint32_t key, Buffer<std::uint64_t>& list) {
+    const int stepKey = KeyAt(stretch, step);
+    const std::uint32_t end = solver_.listStart_[stepKey + 1];
+    const std::uint32_t* stepShare = share + static_cast<std::size_t>(step) * orientations;
+    const std::uint32_t placed = ~used_;
+    if (step + 1 == stretch.steps) {
+      for (std::uint32_t i = solver_.listStart_[stepKey]; i < end; ++i) {
+        const std::uint32_t bit = solver_.listTileBit_[i];
+        if (bit & used) continue;
+        const std::uint64_t seamKey = key + stepShare[solver_.listOrientation_[i]];
+        list.push_back(seamKey << 32 | ((used | bit) & placed));
+        if ((list.size() & 0xFFF) == 0 && Cancelled()) return false;
+      }
+      return true;
+    }
+    for (std::uint32_t i = solver_.listStart_[stepKey]; i < end; ++i) {
+      const std::uint32_t bit = solver_.listTileBit_[i];
+      if (bit & used) continue;
+      const std::uint8_t orientation = solver_.listOrientation_[i];
+      chosen_[step] = orientation;
+      if (!ListFrom(stretch, share, orientations, step + 1, used | bit, key + stepShare[orientation], list)) return false;
+    }
+    return true;
   }
 
   // Sorts the masks by key, keeping the search order within a key; start gets keys + 1 entries.
