@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "../board_corpus.h"
+#include "picture.h"
+#include "tileset.h"
 
 namespace tessaro {
 namespace {
@@ -88,6 +91,62 @@ TEST(CompletionCounter, EndsCleanlyInTheMiddleOfACount) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_EQ(reported, 0) << "a count cut short by the end is not reported";
+}
+
+// The known counts stand in for the solver's, so they must be its counts, and for its tiles only.
+TEST(KnownCounts, AreTheSolversCountsOfTheEmptyFramesForTheDrawnTilesOnly) {
+  const std::vector<CountedBoard> known = KnownCounts(TheSolver());
+  ASSERT_EQ(known.size(), 3u);
+  for (const Frame& frame : {kRedFrame, kYellowFrame, kMixedFrame}) {
+    const auto it = std::find_if(known.begin(), known.end(), [&](const CountedBoard& k) { return k.board == FramedBoard(frame); });
+    ASSERT_NE(it, known.end());
+    EXPECT_EQ(it->ways, TheSolver().Solve(frame).ways);
+  }
+  // Tile 2's picture drawn in tile 1's place too: a set of tiles with counts of its own.
+  Picture sheet = DrawSheet();
+  for (int y = 0; y < kTileSize; ++y)
+    for (int x = 0; x < kTileSize; ++x)
+      sheet.SetPixel(SheetLeft(1) + x, SheetTop(1) + y, sheet.Pixel(SheetLeft(2) + x, SheetTop(2) + y));
+  const Solver other(sheet);
+  EXPECT_NE(other.Solve(kRedFrame).ways, TheSolver().Solve(kRedFrame).ways) << "the sheet should change the counts";
+  EXPECT_TRUE(KnownCounts(other).empty());
+}
+
+// A known board is answered with what is known of it; every other board is counted.
+TEST(CompletionCounter, AnswersKnownBoardsWithTheirKnownWays) {
+  Reports reports;
+  const BoardState red = FramedBoard(kRedFrame);
+  const BoardState mixed = FramedBoard(kMixedFrame);
+  // A figure no count gives, so that only the known answer can report it.
+  CompletionCounter counter(TheSolver(), reports.Sink(), {{mixed, 42}});
+  counter.Count(mixed, 1);
+  ASSERT_EQ(reports.Until(1).back().second, 42u);
+  counter.Count(red, 2);
+  ASSERT_EQ(reports.Until(2).back().second, 8'329'120u);
+  counter.Count(mixed, 3);
+  EXPECT_EQ(reports.Until(3).back().second, 42u);
+}
+
+TEST(CountMemory, RecallsTheBoardsUsedLastUpToItsCapacity) {
+  const std::vector<fixtures::CorpusBoard> corpus = fixtures::MakeBoardCorpus(TheSolver(), 1);
+  ASSERT_GE(corpus.size(), 4u);
+  const BoardState& a = corpus[0].board;
+  const BoardState& b = corpus[1].board;
+  const BoardState& c = corpus[2].board;
+  const BoardState& d = corpus[3].board;
+  CountMemory memory(3);
+  EXPECT_FALSE(memory.Recall(a));
+  memory.Remember(a, 1);
+  memory.Remember(b, 2);
+  memory.Remember(c, 3);
+  EXPECT_EQ(memory.Recall(a), 1u);  // a now the most recently used, b the least
+  memory.Remember(d, 4);
+  EXPECT_FALSE(memory.Recall(b)) << "the board used longest ago goes first";
+  EXPECT_EQ(memory.Recall(a), 1u);
+  EXPECT_EQ(memory.Recall(c), 3u);
+  EXPECT_EQ(memory.Recall(d), 4u);
+  memory.Remember(c, 30);
+  EXPECT_EQ(memory.Recall(c), 30u) << "a board remembered again has its new ways";
 }
 
 TEST(LiveCountLabel, GroupsThousandsAndNamesTheEnds) {
