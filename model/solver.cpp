@@ -217,6 +217,7 @@ void BuildClashTable(const std::uint32_t* tailMask, std::uint32_t length, std::s
 // in a region that holds it too, so it skips those regions instead of finding each clash.
 constexpr int kMaxSetAside = 3;
 constexpr int kRegions = 1 << kMaxSetAside;
+constexpr std::uint32_t kWordsPerRegion = 16;  // fewest words a region should have
 
 struct Regions {
   int count = 0;                          // tiles set aside
@@ -251,11 +252,16 @@ std::size_t SortIntoRegions(const std::uint32_t* tail, std::uint32_t tailCount, 
         for (std::uint32_t m = value; m != 0; m &= m - 1) tiles[byte * 8 + std::countr_zero(m)] += bytes[byte][value];
     return tiles;
   };
-  const std::array<std::uint64_t, kTileCount> inTail = tileCounts(tail, tailCount);
-  const std::array<std::uint64_t, kTileCount> inPrefix = tileCounts(prefix, prefixCount);
   regions = {};
+  // Each region costs every prefix filling a few steps besides its words, so a short list is
+  // split into fewer regions, or none.
+  int setAside = 0;
+  while (setAside < kMaxSetAside && ((tailCount + 63) / 64 >> (setAside + 1)) >= kWordsPerRegion) ++setAside;
+  const std::array<std::uint64_t, kTileCount> inTail = setAside > 0 ? tileCounts(tail, tailCount) : std::array<std::uint64_t, kTileCount>{};
+  const std::array<std::uint64_t, kTileCount> inPrefix =
+      setAside > 0 ? tileCounts(prefix, prefixCount) : std::array<std::uint64_t, kTileCount>{};
   std::array<bool, kTileCount> taken{};
-  while (regions.count < kMaxSetAside) {
+  while (regions.count < setAside) {
     int best = -1;
     for (int t = 0; t < kTileCount; ++t)
       if (!taken[t] && inTail[t] * inPrefix[t] > 0 && (best < 0 || inTail[t] * inPrefix[t] > inTail[best] * inPrefix[best]))
@@ -297,6 +303,14 @@ std::uint64_t CountPartners(const std::uint32_t* prefixMask, std::uint32_t count
     const std::uint64_t* a = table + (u & 0xFF) * words;
     const std::uint64_t* b = table + (256 + ((u >> 8) & 0xFF)) * words;
     const std::uint64_t* c = table + (512 + (u >> 16)) * words;
+    if (regions.count == 0) {  // one run of words, none to skip
+      std::uint32_t clashes = 0;
+      for (std::size_t w = 0; w < words; ++w) clashes += static_cast<std::uint32_t>(std::popcount(a[w] | b[w] | c[w]));
+      const std::uint32_t partners = regions.length[0] - clashes;
+      if (partners > 0 && ways == 0) firstAt = p;
+      ways += partners;
+      continue;
+    }
     const int held = RegionOf(regions, u);
     std::uint32_t partners = 0;
     for (int r = 0; r < kRegions; ++r) {
