@@ -1,6 +1,8 @@
 #include "live_count.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 namespace tessaro {
 
@@ -11,7 +13,7 @@ namespace {
 constexpr auto kWorthCutting = std::chrono::milliseconds(5);
 }  // namespace
 
-CompletionCounter::CompletionCounter(const Solver& solver, Report report, std::vector<CountedBoard> known)
+CompletionCounter::CompletionCounter(const Solver& solver, Report report, Known known)
     : solver_(solver), report_(std::move(report)), known_(std::move(known)), thread_([this] { Run(); }) {}
 
 CompletionCounter::~CompletionCounter() {
@@ -57,8 +59,8 @@ void CompletionCounter::Run() {
 }
 
 std::optional<std::uint64_t> CompletionCounter::Recall(const BoardState& board) {
-  for (const CountedBoard& k : known_)
-    if (k.board == board) return k.ways;
+  if (known_)
+    if (const std::optional<std::uint64_t> ways = known_(board)) return ways;
   return remembered_.Recall(board);
 }
 
@@ -97,12 +99,49 @@ std::uint64_t TilesFingerprint(const Solver& solver) {
   return hash;
 }
 constexpr std::uint64_t kDrawnTilesFingerprint = 0x3B7A2AD0DA408BABu;
+
+#include "one_tile_counts.inc"
 }  // namespace
 
-std::vector<CountedBoard> KnownCounts(const Solver& solver) {
+CompletionCounter::Known KnownCounts(const Solver& solver) {
   if (TilesFingerprint(solver) != kDrawnTilesFingerprint) return {};
-  // As Solver::Solve counts them; the red and the yellow frame mirror each other's colours.
-  return {{FramedBoard(kRedFrame), 8'329'120}, {FramedBoard(kYellowFrame), 8'329'120}, {FramedBoard(kMixedFrame), 66'004'456}};
+  static_assert(std::size(kOneTileCounts[0]) == kColumns * kRows);
+  if (solver.Orientations().size() != kOneTileLooks) return {};
+  struct Frames {
+    std::array<BoardState, 3> empty;
+    std::array<std::uint64_t, 3> ways;  // as Solver::Solve counts them
+  };
+  const Frames frames = {{FramedBoard(kRedFrame), FramedBoard(kYellowFrame), FramedBoard(kMixedFrame)},
+                         {8'329'120, 8'329'120, 66'004'456}};
+  return [frames, looks = solver.Orientations()](const BoardState& board) -> std::optional<std::uint64_t> {
+    int cell = -1;
+    for (int c = 0; c < kColumns * kRows; ++c) {
+      if (board.Board[c] == 0) continue;
+      if (cell >= 0) return std::nullopt;  // more than one tile
+      cell = c;
+    }
+    if (cell < 0) {
+      for (std::size_t f = 0; f < frames.empty.size(); ++f)
+        if (board == frames.empty[f]) return frames.ways[f];
+      return std::nullopt;
+    }
+    const int column = cell / kRows + 1, row = cell % kRows + 1;
+    const int tile = board.Board[cell];
+    const auto look = std::find_if(looks.begin(), looks.end(), [&](const Orientation& o) {
+      return o.tile == tile && o.left == board.EdgeSlot(column, row, Edge::Left) &&
+             o.right == board.EdgeSlot(column, row, Edge::Right) && o.top == board.EdgeSlot(column, row, Edge::Top) &&
+             o.bottom == board.EdgeSlot(column, row, Edge::Bottom);
+    });
+    if (look == looks.end()) return std::nullopt;
+    // The board must be the frame with that tile and nothing else, bars and seams alike.
+    for (std::size_t f = 0; f < frames.empty.size(); ++f) {
+      BoardState expected = frames.empty[f];
+      expected.PlaceTile(column, row, tile);
+      expected.SetCellEdges(column, row, look->left, look->right, look->top, look->bottom);
+      if (board == expected) return kOneTileCounts[f][cell][look - looks.begin()];
+    }
+    return std::nullopt;
+  };
 }
 
 std::string LiveCountLabel(std::uint64_t ways, bool solved) {

@@ -42,8 +42,8 @@ class CountMemory {
 
 // Counts, with Solver::Complete, the newest board it has been given. A board given while another
 // has been counted for a while cuts that count short, unreported; it replaces any board still
-// waiting. A board counted before, among the last kRemembered, or among the known boards it was
-// made with, is answered at once.
+// waiting. A board counted before, among the last kRemembered, or one whose count it was made
+// knowing, is answered at once.
 class CompletionCounter {
  public:
   // Gets each finished count with the ticket its board came with; called on the counting thread.
@@ -52,9 +52,12 @@ class CompletionCounter {
   // Enough for a player's steps back and forth over a game; each costs a few hundred bytes.
   static constexpr std::size_t kRemembered = 64;
 
-  // Starts the counting thread; the solver must outlive the counter. Known boards are answered
-  // with the ways given, for good.
-  CompletionCounter(const Solver& solver, Report report, std::vector<CountedBoard> known = {});
+  // The ways known for a board without counting them, or nothing.
+  using Known = std::function<std::optional<std::uint64_t>(const BoardState& board)>;
+
+  // Starts the counting thread; the solver must outlive the counter. A board known is answered
+  // with the ways known; known may be empty.
+  CompletionCounter(const Solver& solver, Report report, Known known = {});
   // Ends the thread: a count under way is cut short, and not reported.
   ~CompletionCounter();
   CompletionCounter(const CompletionCounter&) = delete;
@@ -68,7 +71,7 @@ class CompletionCounter {
 
   const Solver& solver_;
   Report report_;
-  const std::vector<CountedBoard> known_;
+  const Known known_;
   CountMemory remembered_{kRemembered};  // the counting thread's
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -79,9 +82,10 @@ class CompletionCounter {
   std::thread thread_;  // last, so that it starts once everything it uses is there
 };
 
-// The empty frames' counts, the longest of all, when the solver's tiles are those the drawing
-// rule makes (told by their sides); none for other tiles.
-std::vector<CountedBoard> KnownCounts(const Solver& solver);
+// The counts that take longest, known beforehand when the solver's tiles are those the drawing
+// rule makes (told by their sides): of each empty frame, and of each frame with one tile on it
+// as in play (tools/count_one_tile counted them). Empty for other tiles.
+CompletionCounter::Known KnownCounts(const Solver& solver);
 
 // "noch 8.329.120 Lösungen", "noch 1 Lösung", "Sackgasse" when there is none, "gelöst" for a
 // solved square.

@@ -29,7 +29,7 @@ void TSolvability::SetShown(bool shown, const tessaro::Solver& solver, const tes
           // there if the label is gone by then.
           QMetaObject::invokeMethod(this, [this, ticket, ways] { Arrived(ticket, ways); }, Qt::QueuedConnection);
         },
-        // A new game's empty frame takes the longest count of all, and is known.
+        // The longest counts, of a new game's empty frame and of its first tile, are known.
         tessaro::KnownCounts(solver));
   Follow(board);
 }
