@@ -190,7 +190,11 @@ constexpr long long kMaxSeamKeys = 1 << 16;
 // tail fillings that use a tile named by a bit of value in that byte of the tile mask.
 void BuildClashTable(const std::uint32_t* tailMask, std::uint32_t length, std::size_t words,
                      Buffer<std::uint64_t>& table) {
-  if (table.size() < 3 * 256 * words) table.resize(3 * 256 * words);
+  // Grown to the size needed and no further: doubling would keep up to twice that, for good.
+  if (table.size() < 3 * 256 * words) {
+    table.reserve(3 * 256 * words);
+    table.resize(3 * 256 * words);
+  }
   auto row = [&](int byte, std::uint32_t value) { return table.data() + (byte * 256 + value) * words; };
   // Only the empty rows and the single-tile rows are read before they are written.
   for (int byte = 0; byte < 3; ++byte) {
