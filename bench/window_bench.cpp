@@ -393,10 +393,10 @@ void BM_LiveCountArrival(benchmark::State& state) {
 }
 BENCHMARK(BM_LiveCountArrival)->UseManualTime()->Iterations(273)->Unit(benchmark::kMillisecond);
 
-// A step in the middle of one of the longest counts there are (the empty frames' are known and
-// never counted), the mixed frame with a yellow tile in its bottom-right corner: that count is
-// cut short, and the count of the step's board, a tile in a corner, comes as soon as it can.
-// Counted in the first iteration, that board is remembered in the others: the worst is the count.
+// A step in the middle of one of the longest counts there are (those of the empty frames and of
+// one tile on them are known, never counted), the corpus's mixed frame with two tiles: that
+// count is cut short, and the count of the step's board, a tile in a corner, comes as soon as it
+// can.
 void BM_LiveCountAfterAnUnfinishedCount(benchmark::State& state) {
   NewGame();
   TSolvability& count = *program->solvability();
@@ -407,10 +407,14 @@ void BM_LiveCountAfterAnUnfinishedCount(benchmark::State& state) {
   Picture tile = DrawTile(kTiles[0]);  // all red: fits the red left and top bars
   corner.PlaceTile(1, 1, 1);
   SampleEdges(tile, corner, 1, 1);
-  BoardState longest = FramedBoard(kMixedFrame);
-  Picture yellow = DrawTile(kTiles[3]);  // all yellow: fits the yellow right and bottom bars
-  longest.PlaceTile(kColumns, kRows, 4);
-  SampleEdges(yellow, longest, kColumns, kRows);
+  static const std::vector<tessaro::fixtures::CorpusBoard> corpus = tessaro::fixtures::MakeBoardCorpus(program->solver());
+  const auto two = std::find_if(corpus.begin(), corpus.end(),
+                                [](const tessaro::fixtures::CorpusBoard& b) { return b.name == "mehrfarbig, completable 1"; });
+  if (two == corpus.end()) {
+    state.SkipWithError("the corpus has no such board");
+    return;
+  }
+  const BoardState longest = two->board;
   std::vector<double> ms;
   for (auto _ : state) {
     count.Follow(longest);
