@@ -5,7 +5,8 @@
 // shows one window on the platform Qt is given (offscreen unless QT_QPA_PLATFORM says
 // otherwise) and reports through a pipe.
 //
-// The alternating measurement is repeated in rounds, and the ratios beside the window with one
+// It also gives what the game and the window with one label hold resident at their first
+// frame, by kind of mapping. The alternating measurement is repeated in rounds, and the ratios beside the window with one
 // label are given for each round, so that a figure at its budget's edge shows as such.
 //
 //   startup_bench [--runs=N] [--rounds=N] [--idle=SECONDS]
@@ -53,6 +54,41 @@ int ThreadCount() {
   return count;
 }
 
+// Asks a child to report, after the first frame, what it holds resident.
+constexpr const char* kResidentVariable = "TESSARO_BENCH_RESIDENT";
+
+// "resident <heap and anonymous> <Qt's libraries> <fonts and their caches> <the rest>", in kB,
+// summed over the mappings of /proc/self/smaps.
+std::string ResidentLine() {
+  long kb[4] = {};
+  int kind = 3;
+  if (FILE* smaps = std::fopen("/proc/self/smaps", "r")) {
+    char line[1024];
+    while (std::fgets(line, sizeof line, smaps)) {
+      unsigned long from = 0, to = 0;
+      char path[512] = "";
+      if (std::sscanf(line, "%lx-%lx %*s %*s %*s %*s %511s", &from, &to, path) >= 2 && std::strchr(line, '-') < std::strchr(line, ' ')) {
+        const std::string name = path;
+        if (name.empty() || name[0] == '[')
+          kind = 0;
+        else if (name.find("/libQt6") != std::string::npos)
+          kind = 1;
+        else if (name.find("/fonts/") != std::string::npos || name.find("fontconfig") != std::string::npos)
+          kind = 2;
+        else
+          kind = 3;
+        continue;
+      }
+      long rss = 0;
+      if (std::sscanf(line, "Rss: %ld kB", &rss) == 1) kb[kind] += rss;
+    }
+    std::fclose(smaps);
+  }
+  char text[96];
+  std::snprintf(text, sizeof text, "resident %ld %ld %ld %ld", kb[0], kb[1], kb[2], kb[3]);
+  return text;
+}
+
 // Watches every event of the application: reports the first painted frame, and from then
 // on counts timer events and the event loop's wake-ups.
 class Watcher : public QObject {
@@ -80,6 +116,7 @@ class Watcher : public QObject {
 
   void FramePainted() {
     Report("frame");
+    if (std::getenv(kResidentVariable)) Report(ResidentLine());
     if (controlFd_ < 0) {
       QCoreApplication::quit();
       return;
@@ -255,6 +292,19 @@ double Median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// What the child holds resident at its first frame, by kind of mapping.
+std::array<long, 4> Resident(const char* kind) {
+  setenv(kResidentVariable, "1", 1);
+  Child child = Start(kind, false);
+  unsetenv(kResidentVariable);
+  if (ReadLine(child.report) != "frame") std::exit(7);
+  std::array<long, 4> kb{};
+  if (std::sscanf(ReadLine(child.report).c_str(), "resident %ld %ld %ld %ld", &kb[0], &kb[1], &kb[2], &kb[3]) != 4)
+    std::exit(9);
+  Finish(child);
+  return kb;
+}
+
 std::string IdleLine(const char* kind, int seconds) {
   Child child = Start(kind, true);
   if (ReadLine(child.report) != "frame") std::exit(7);
@@ -359,6 +409,21 @@ int RunParent(int runs, int rounds, int idleSeconds) {
   std::printf("  %-44s %10.1f us (min %.1f)  budget <= 2000 us  %s\n",
               "decode the sheet and cut 24 tiles, first call", sheet,
               *std::min_element(sheetUs.begin(), sheetUs.end()), sheet <= 2000 ? "kept" : "MISSED");
+
+  std::printf("\nResident at the first frame, one run each, kB:\n");
+  std::printf("  %-26s %12s %12s %12s %12s %12s\n", "", "heap, anon.", "Qt libs", "fonts", "the rest", "all");
+  std::array<long, 4> text{};
+  for (const char* kind : {"text", "form", "game"}) {
+    const std::array<long, 4> kb = Resident(kind);
+    if (std::strcmp(kind, "text") == 0) text = kb;
+    const char* name = std::strcmp(kind, "text") == 0   ? "the window with one label"
+                       : std::strcmp(kind, "form") == 0 ? "the game without menu bar"
+                                                        : "game window";
+    std::printf("  %-26s %12ld %12ld %12ld %12ld %12ld\n", name, kb[0], kb[1], kb[2], kb[3], kb[0] + kb[1] + kb[2] + kb[3]);
+    if (std::strcmp(kind, "text") != 0)
+      std::printf("  %-26s %+12ld %+12ld %+12ld %+12ld %+12ld\n", "  beside the one label", kb[0] - text[0], kb[1] - text[1],
+                  kb[2] - text[2], kb[3] - text[3], kb[0] + kb[1] + kb[2] + kb[3] - text[0] - text[1] - text[2] - text[3]);
+  }
 
   std::printf("\nIdle for %d s after the first frame, no input:\n", idleSeconds);
   std::printf("  %-26s %12s %12s %12s %12s %12s %8s\n", "", "timer events", "timers set", "loop wakes",
