@@ -6,8 +6,9 @@
 // otherwise) and reports through a pipe.
 //
 // It also gives what the game and the window with one label hold resident at their first
-// frame, by kind of mapping. The alternating measurement is repeated in rounds, and the ratios beside the window with one
-// label are given for each round, so that a figure at its budget's edge shows as such.
+// frame, by kind of mapping. The alternating measurement is repeated in rounds, and the
+// ratios beside the window with one label are given for each round, so that a figure at its
+// budget's edge shows as such.
 //
 //   startup_bench [--runs=N] [--rounds=N] [--idle=SECONDS]
 
