@@ -330,7 +330,11 @@ std::string Spread(const std::vector<double>& values) {
 }
 
 int RunParent(int runs, int rounds, int idleSeconds) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Offscreen, on a screen the game fits at its natural size: Qt's default one, 800 x 600, would
+  // have it built a second time, scaled down.
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (!platform || std::strcmp(platform, "offscreen") == 0)
+    setenv("QT_QPA_PLATFORM", "offscreen:configfile=" TESSARO_BIG_SCREEN, 1);
   constexpr std::array<const char*, 5> kKinds = {"game", "bare", "text", "form", "program"};
   constexpr std::size_t kGame = 0, kText = 2;
   // One of each first, so that all find the libraries and fonts in the page cache.
