@@ -17,7 +17,7 @@ packages=(
   fonts-dejavu-core
   dpkg-dev file desktop-file-utils appstream lintian
   xvfb openbox xdotool imagemagick x11-utils python3
-  weston qt6-wayland
+  weston qt6-wayland sway grim
   dbus dbus-x11 at-spi2-core python3-pyatspi orca speech-dispatcher python3-speechd
 )
 

@@ -1,20 +1,24 @@
 // How long the solver takes: every solution of each frame, the three frames together, the
 // completion check on boards a player may leave, and reading the tiles off the sheet; and over a
-// corpus of such boards the hint, the plan to a solution and the count, with the count's memory.
+// corpus of such boards the hint, the plan to a solution, the count and the live count as the
+// game runs it, with the count's memory.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <string>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "board.h"
 #include "board_corpus.h"
 #include "hint.h"
+#include "live_count.h"
 #include "picture.h"
 #include "solver.h"
 #include "tileset.h"
@@ -108,18 +112,10 @@ const std::vector<fixtures::CorpusBoard>& Corpus() {
   return corpus;
 }
 
-// Answers every corpus board once per iteration and reports the worst and the median board, each
-// board by its median answer across iterations; the label names the worst board.
-template <class Answer>
-void AnswerEachBoard(benchmark::State& state, Answer answer) {
+// Reports the worst and the median board, each board by its median answer across iterations
+// (ms: per board, its answers); the label names the worst board.
+void ReportEachBoard(benchmark::State& state, std::vector<std::vector<double>>& ms) {
   const std::vector<fixtures::CorpusBoard>& corpus = Corpus();
-  std::vector<std::vector<double>> ms(corpus.size());
-  for (auto _ : state)
-    for (std::size_t i = 0; i < corpus.size(); ++i) {
-      const auto start = std::chrono::steady_clock::now();
-      answer(corpus[i]);
-      ms[i].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
   std::vector<std::pair<double, std::size_t>> boards;
   for (std::size_t i = 0; i < corpus.size(); ++i) {
     std::nth_element(ms[i].begin(), ms[i].begin() + ms[i].size() / 2, ms[i].end());
@@ -130,6 +126,20 @@ void AnswerEachBoard(benchmark::State& state, Answer answer) {
   state.counters["median_ms"] = boards[boards.size() / 2].first;
   state.counters["boards"] = static_cast<double>(corpus.size());
   state.SetLabel(corpus[boards.back().second].name);
+}
+
+// Answers every corpus board once per iteration and reports them.
+template <class Answer>
+void AnswerEachBoard(benchmark::State& state, Answer answer) {
+  const std::vector<fixtures::CorpusBoard>& corpus = Corpus();
+  std::vector<std::vector<double>> ms(corpus.size());
+  for (auto _ : state)
+    for (std::size_t i = 0; i < corpus.size(); ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      answer(corpus[i]);
+      ms[i].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+  ReportEachBoard(state, ms);
 }
 
 // One hint, the take-back search included; the game gives it at a click.
@@ -155,6 +165,36 @@ void BM_CompleteCorpus(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_CompleteCorpus)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The live count as the game runs it, from handing a board in to its report: each pass with a
+// fresh counter, as when the count is switched on, so that every board is new to it but the
+// empty frames, whose counts it is given.
+void BM_LiveCountCorpus(benchmark::State& state) {
+  const std::vector<fixtures::CorpusBoard>& corpus = Corpus();
+  std::vector<std::vector<double>> ms(corpus.size());
+  for (auto _ : state) {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::uint64_t reported = 0;
+    CompletionCounter counter(
+        TheSolver(),
+        [&](std::uint64_t ticket, std::uint64_t) {
+          const std::lock_guard lock(mutex);
+          reported = ticket;
+          arrived.notify_one();
+        },
+        KnownCounts(TheSolver()));
+    for (std::size_t i = 0; i < corpus.size(); ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      counter.Count(corpus[i].board, i + 1);
+      std::unique_lock lock(mutex);
+      arrived.wait(lock, [&] { return reported == i + 1; });
+      ms[i].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+  }
+  ReportEachBoard(state, ms);
+}
+BENCHMARK(BM_LiveCountCorpus)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The buffers a thread keeps for counting once it has counted every corpus board: the heap in use
 // before and after, on a thread that has not counted before.

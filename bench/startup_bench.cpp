@@ -5,7 +5,12 @@
 // shows one window on the platform Qt is given (offscreen unless QT_QPA_PLATFORM says
 // otherwise) and reports through a pipe.
 //
-//   startup_bench [--runs=N] [--idle=SECONDS]
+// It also gives what the game and the window with one label hold resident at their first
+// frame, by kind of mapping. The alternating measurement is repeated in rounds, and the
+// ratios beside the window with one label are given for each round, so that a figure at its
+// budget's edge shows as such.
+//
+//   startup_bench [--runs=N] [--rounds=N] [--idle=SECONDS]
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -50,6 +55,41 @@ int ThreadCount() {
   return count;
 }
 
+// Asks a child to report, after the first frame, what it holds resident.
+constexpr const char* kResidentVariable = "TESSARO_BENCH_RESIDENT";
+
+// "resident <heap and anonymous> <Qt's libraries> <fonts and their caches> <the rest>", in kB,
+// summed over the mappings of /proc/self/smaps.
+std::string ResidentLine() {
+  long kb[4] = {};
+  int kind = 3;
+  if (FILE* smaps = std::fopen("/proc/self/smaps", "r")) {
+    char line[1024];
+    while (std::fgets(line, sizeof line, smaps)) {
+      unsigned long from = 0, to = 0;
+      char path[512] = "";
+      if (std::sscanf(line, "%lx-%lx %*s %*s %*s %*s %511s", &from, &to, path) >= 2 && std::strchr(line, '-') < std::strchr(line, ' ')) {
+        const std::string name = path;
+        if (name.empty() || name[0] == '[')
+          kind = 0;
+        else if (name.find("/libQt6") != std::string::npos)
+          kind = 1;
+        else if (name.find("/fonts/") != std::string::npos || name.find("fontconfig") != std::string::npos)
+          kind = 2;
+        else
+          kind = 3;
+        continue;
+      }
+      long rss = 0;
+      if (std::sscanf(line, "Rss: %ld kB", &rss) == 1) kb[kind] += rss;
+    }
+    std::fclose(smaps);
+  }
+  char text[96];
+  std::snprintf(text, sizeof text, "resident %ld %ld %ld %ld", kb[0], kb[1], kb[2], kb[3]);
+  return text;
+}
+
 // Watches every event of the application: reports the first painted frame, and from then
 // on counts timer events and the event loop's wake-ups.
 class Watcher : public QObject {
@@ -77,6 +117,7 @@ class Watcher : public QObject {
 
   void FramePainted() {
     Report("frame");
+    if (std::getenv(kResidentVariable)) Report(ResidentLine());
     if (controlFd_ < 0) {
       QCoreApplication::quit();
       return;
@@ -212,8 +253,13 @@ std::string ReadLine(int fd) {
   return line;
 }
 
-// Waits for the child to end and gives its peak resident memory in kB.
-long Finish(Child& child) {
+struct Usage {
+  long peakKb = 0;
+  double cpuMs = 0;  // user and system, from the start to the end of the process
+};
+
+// Waits for the child to end and gives what it used.
+Usage Finish(Child& child) {
   close(child.report);
   if (child.control >= 0) close(child.control);
   int status = 0;
@@ -223,25 +269,41 @@ long Finish(Child& child) {
     std::fprintf(stderr, "a child ended with status %d\n", status);
     std::exit(6);
   }
-  return usage.ru_maxrss;
+  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+  return {usage.ru_maxrss, ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
 
 struct StartupRun {
   double ms;
   long peakKb;
+  double cpuMs;
 };
 
 StartupRun MeasureStartup(const char* kind) {
   Child child = Start(kind, false);
   if (ReadLine(child.report) != "frame") std::exit(7);
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - child.started).count();
-  return {ms, Finish(child)};
+  const Usage usage = Finish(child);
+  return {ms, usage.peakKb, usage.cpuMs};
 }
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// What the child holds resident at its first frame, by kind of mapping.
+std::array<long, 4> Resident(const char* kind) {
+  setenv(kResidentVariable, "1", 1);
+  Child child = Start(kind, false);
+  unsetenv(kResidentVariable);
+  if (ReadLine(child.report) != "frame") std::exit(7);
+  std::array<long, 4> kb{};
+  if (std::sscanf(ReadLine(child.report).c_str(), "resident %ld %ld %ld %ld", &kb[0], &kb[1], &kb[2], &kb[3]) != 4)
+    std::exit(9);
+  Finish(child);
+  return kb;
 }
 
 std::string IdleLine(const char* kind, int seconds) {
@@ -254,24 +316,55 @@ std::string IdleLine(const char* kind, int seconds) {
   return line;
 }
 
-int RunParent(int runs, int idleSeconds) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+// Start-up time, CPU and peak memory of every kind, one vector per kind.
+struct Runs {
+  std::vector<std::vector<double>> ms, cpu, kb;
+  explicit Runs(std::size_t kinds) : ms(kinds), cpu(kinds), kb(kinds) {}
+};
+
+std::string Spread(const std::vector<double>& values) {
+  char text[96];
+  std::snprintf(text, sizeof text, "min %.3fx  median %.3fx  max %.3fx", *std::min_element(values.begin(), values.end()),
+                Median(values), *std::max_element(values.begin(), values.end()));
+  return text;
+}
+
+int RunParent(int runs, int rounds, int idleSeconds) {
+  // Offscreen, on a screen the game fits at its natural size: Qt's default one, 800 x 600, would
+  // have it built a second time, scaled down.
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (!platform || std::strcmp(platform, "offscreen") == 0)
+    setenv("QT_QPA_PLATFORM", "offscreen:configfile=" TESSARO_BIG_SCREEN, 1);
   constexpr std::array<const char*, 5> kKinds = {"game", "bare", "text", "form", "program"};
+  constexpr std::size_t kGame = 0, kText = 2;
   // One of each first, so that all find the libraries and fonts in the page cache.
   for (const char* kind : kKinds) MeasureStartup(kind);
-  std::array<std::vector<double>, 5> ms, kb;
-  for (int i = 0; i < runs; ++i)
-    // Turning the order round keeps any drift of the machine out of the ratios.
-    for (std::size_t k = 0; k < kKinds.size(); ++k) {
-      const std::size_t kind = (k + static_cast<std::size_t>(i)) % kKinds.size();
-      const StartupRun run = MeasureStartup(kKinds[kind]);
-      ms[kind].push_back(run.ms);
-      kb[kind].push_back(static_cast<double>(run.peakKb));
-    }
-  const std::vector<double>& gameMs = ms[0];
-  const std::vector<double>& bareMs = ms[1];
-  const std::vector<double>& gameKb = kb[0];
-  const std::vector<double>& bareKb = kb[1];
+  Runs all(kKinds.size());
+  // Per round, the game's ratio of medians beside the window with one label.
+  std::vector<double> timeRatios, cpuRatios, memoryRatios;
+  for (int round = 0; round < rounds; ++round) {
+    Runs these(kKinds.size());
+    for (int i = 0; i < runs; ++i)
+      // Turning the order round keeps any drift of the machine out of the ratios.
+      for (std::size_t k = 0; k < kKinds.size(); ++k) {
+        const std::size_t kind = (k + static_cast<std::size_t>(i)) % kKinds.size();
+        const StartupRun run = MeasureStartup(kKinds[kind]);
+        for (Runs* r : {&these, &all}) {
+          r->ms[kind].push_back(run.ms);
+          r->cpu[kind].push_back(run.cpuMs);
+          r->kb[kind].push_back(static_cast<double>(run.peakKb));
+        }
+      }
+    timeRatios.push_back(Median(these.ms[kGame]) / Median(these.ms[kText]));
+    cpuRatios.push_back(Median(these.cpu[kGame]) / Median(these.cpu[kText]));
+    memoryRatios.push_back(Median(these.kb[kGame]) / Median(these.kb[kText]));
+  }
+  const std::vector<double>& gameMs = all.ms[0];
+  const std::vector<double>& bareMs = all.ms[1];
+  const std::vector<double>& gameKb = all.kb[0];
+  const std::vector<double>& bareKb = all.kb[1];
+  const std::vector<std::vector<double>>& ms = all.ms;
+  const std::vector<std::vector<double>>& kb = all.kb;
   std::vector<double> sheetUs;
   for (int i = 0; i < runs; ++i) {
     Child child = Start("sheet", false);
@@ -281,8 +374,8 @@ int RunParent(int runs, int idleSeconds) {
 
   const double timeRatio = Median(gameMs) / Median(bareMs);
   const double memoryRatio = Median(gameKb) / Median(bareKb);
-  std::printf("Start-up to the first painted frame, %d runs of each, alternating (%s platform):\n", runs,
-              std::getenv("QT_QPA_PLATFORM"));
+  std::printf("Start-up to the first painted frame, %d rounds of %d runs of each, alternating (%s platform):\n", rounds,
+              runs, std::getenv("QT_QPA_PLATFORM"));
   std::printf("  %-26s median %8.2f ms  (min %8.2f, max %8.2f)   peak memory median %8.0f kB\n", "game window",
               Median(gameMs), *std::min_element(gameMs.begin(), gameMs.end()),
               *std::max_element(gameMs.begin(), gameMs.end()), Median(gameKb));
@@ -302,6 +395,16 @@ int RunParent(int runs, int idleSeconds) {
   const double textRatio = Median(gameMs) / Median(ms[2]);
   std::printf("  %-44s %10.3fx  budget <= 1.10x  %s   (%.3fx memory)\n", "start-up beside the window with one label",
               textRatio, textRatio <= 1.10 ? "kept" : "MISSED", Median(gameKb) / Median(kb[2]));
+  std::printf("  %-44s CPU median %.2f ms, the window with one label %.2f ms\n", "the whole process, user and system",
+              Median(all.cpu[kGame]), Median(all.cpu[kText]));
+  std::printf("Beside the window with one label, the ratio of medians of each round:\n");
+  const double timeMedian = Median(timeRatios), cpuMedian = Median(cpuRatios), memoryMedian = Median(memoryRatios);
+  std::printf("  %-30s %s  budget <= 1.10x  %s\n", "start-up to the first frame", Spread(timeRatios).c_str(),
+              timeMedian <= 1.10 ? "kept" : "MISSED");
+  std::printf("  %-30s %s  budget <= 1.10x  %s\n", "CPU of the whole process", Spread(cpuRatios).c_str(),
+              cpuMedian <= 1.10 ? "kept" : "MISSED");
+  std::printf("  %-30s %s  budget <= 1.05x  %s\n", "peak memory", Spread(memoryRatios).c_str(),
+              memoryMedian <= 1.05 ? "kept" : "MISSED");
   std::printf("  %-44s %+10.2f ms  %+.0f kB\n", "what the menu bar adds", Median(gameMs) - Median(ms[3]),
               Median(gameKb) - Median(kb[3]));
   std::printf("  %-44s %+10.2f ms  %+.0f kB   (%.3fx, %.3fx memory)\n", "what the zoom and its fit add, the program",
@@ -311,6 +414,21 @@ int RunParent(int runs, int idleSeconds) {
   std::printf("  %-44s %10.1f us (min %.1f)  budget <= 2000 us  %s\n",
               "decode the sheet and cut 24 tiles, first call", sheet,
               *std::min_element(sheetUs.begin(), sheetUs.end()), sheet <= 2000 ? "kept" : "MISSED");
+
+  std::printf("\nResident at the first frame, one run each, kB:\n");
+  std::printf("  %-26s %12s %12s %12s %12s %12s\n", "", "heap, anon.", "Qt libs", "fonts", "the rest", "all");
+  std::array<long, 4> text{};
+  for (const char* kind : {"text", "form", "game"}) {
+    const std::array<long, 4> kb = Resident(kind);
+    if (std::strcmp(kind, "text") == 0) text = kb;
+    const char* name = std::strcmp(kind, "text") == 0   ? "the window with one label"
+                       : std::strcmp(kind, "form") == 0 ? "the game without menu bar"
+                                                        : "game window";
+    std::printf("  %-26s %12ld %12ld %12ld %12ld %12ld\n", name, kb[0], kb[1], kb[2], kb[3], kb[0] + kb[1] + kb[2] + kb[3]);
+    if (std::strcmp(kind, "text") != 0)
+      std::printf("  %-26s %+12ld %+12ld %+12ld %+12ld %+12ld\n", "  beside the one label", kb[0] - text[0], kb[1] - text[1],
+                  kb[2] - text[2], kb[3] - text[3], kb[0] + kb[1] + kb[2] + kb[3] - text[0] - text[1] - text[2] - text[3]);
+  }
 
   std::printf("\nIdle for %d s after the first frame, no input:\n", idleSeconds);
   std::printf("  %-26s %12s %12s %12s %12s %12s %8s\n", "", "timer events", "timers set", "loop wakes",
@@ -337,15 +455,16 @@ int IntArg(const char* arg, const char* name, int fallback) {
 
 int main(int argc, char** argv) {
   std::string kind;
-  int report = -1, control = -1, runs = 21, idle = 5;
+  int report = -1, control = -1, runs = 21, rounds = 3, idle = 5;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--child=", 8) == 0) kind = argv[i] + 8;
     report = IntArg(argv[i], "--report=", report);
     control = IntArg(argv[i], "--control=", control);
     runs = IntArg(argv[i], "--runs=", runs);
+    rounds = IntArg(argv[i], "--rounds=", rounds);
     idle = IntArg(argv[i], "--idle=", idle);
   }
-  if (kind.empty()) return RunParent(std::max(runs, 1), std::max(idle, 1));
+  if (kind.empty()) return RunParent(std::max(runs, 1), std::max(rounds, 1), std::max(idle, 1));
   // The child's own arguments mean nothing to Qt.
   int qtArgc = 1;
   if (kind == "sheet") return RunSheet(qtArgc, argv, report);

@@ -397,8 +397,10 @@ void BM_LiveCountArrival(benchmark::State& state) {
 }
 BENCHMARK(BM_LiveCountArrival)->UseManualTime()->Iterations(273)->Unit(benchmark::kMillisecond);
 
-// A step in the middle of the longest count there is, the empty mixed frame's: that count is cut
-// short, and the count of the step's board, a tile in a corner, comes as soon as it can.
+// A step in the middle of one of the longest counts there are (those of the empty frames and of
+// one tile on them are known, never counted), the corpus's mixed frame with two tiles: that
+// count is cut short, and the count of the step's board, a tile in a corner, comes as soon as it
+// can.
 void BM_LiveCountAfterAnUnfinishedCount(benchmark::State& state) {
   NewGame();
   TSolvability& count = *program->solvability();
@@ -409,9 +411,17 @@ void BM_LiveCountAfterAnUnfinishedCount(benchmark::State& state) {
   Picture tile = DrawTile(kTiles[0]);  // all red: fits the red left and top bars
   corner.PlaceTile(1, 1, 1);
   SampleEdges(tile, corner, 1, 1);
+  static const std::vector<tessaro::fixtures::CorpusBoard> corpus = tessaro::fixtures::MakeBoardCorpus(program->solver());
+  const auto two = std::find_if(corpus.begin(), corpus.end(),
+                                [](const tessaro::fixtures::CorpusBoard& b) { return b.name == "mehrfarbig, completable 1"; });
+  if (two == corpus.end()) {
+    state.SkipWithError("the corpus has no such board");
+    return;
+  }
+  const BoardState longest = two->board;
   std::vector<double> ms;
   for (auto _ : state) {
-    count.Follow(FramedBoard(kMixedFrame));
+    count.Follow(longest);
     QThread::msleep(5);  // well into that count
     ms.push_back(TimeCountArrival(state, count, arrived, corner) * 1e3);
   }
@@ -703,9 +713,11 @@ int main(int argc, char** argv) {
   bench::PrintBudget("drop with the live count on", counter("BM_DropPathWithLiveCount", "median_us"), "us",
                      counter("BM_ReleaseOnBackground", "median_us"), "release on the background", 20, "<= 20 us");
   bench::PrintBudget("live count on screen, worst of the corpus", counter("BM_LiveCountArrival", "worst_ms"), "ms",
-                     counter("BM_LiveCountArrival", "median_ms"), "the corpus's median", 100, "<= 100 ms");
+                     counter("BM_LiveCountArrival", "median_ms"), "the corpus's median", 50, "<= 50 ms");
+  bench::PrintBudget("live count on screen, median of the corpus", counter("BM_LiveCountArrival", "median_ms"), "ms", 0,
+                     "", 5, "<= 5 ms");
   bench::PrintBudget("the same after a step cut a count short", counter("BM_LiveCountAfterAnUnfinishedCount", "worst_ms"),
-                     "ms", counter("BM_LiveCountArrival", "median_ms"), "the corpus's median", 100, "<= 100 ms");
+                     "ms", counter("BM_LiveCountArrival", "median_ms"), "the corpus's median", 50, "<= 50 ms");
   bench::PrintBudget("cursor move, CPU incl. repaint", us("BM_CursorMove", true), "us", us("BM_FieldKeyTakenByNothing", true),
                      "a key the field passes on", 50, "<= 50 us");
   bench::PrintBudget("cursor move, a screen reader listening", us("BM_CursorMoveListened", true), "us",

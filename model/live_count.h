@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -12,22 +13,51 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "board.h"
 #include "solver.h"
 
 namespace tessaro {
 
+// A board with its number of ways to finish it.
+struct CountedBoard {
+  BoardState board;
+  std::uint64_t ways = 0;
+};
+
+// The ways of the boards counted last, up to a given number of boards; the one used longest ago
+// goes first.
+class CountMemory {
+ public:
+  explicit CountMemory(std::size_t capacity) : capacity_(capacity) {}
+  // The ways remembered for the board, which then counts as used just now; or nothing.
+  std::optional<std::uint64_t> Recall(const BoardState& board);
+  void Remember(const BoardState& board, std::uint64_t ways);
+
+ private:
+  std::size_t capacity_;
+  std::vector<CountedBoard> boards_;  // most recently used last
+};
+
 // Counts, with Solver::Complete, the newest board it has been given. A board given while another
 // has been counted for a while cuts that count short, unreported; it replaces any board still
-// waiting.
+// waiting. A board counted before, among the last kRemembered, or one whose count it was made
+// knowing, is answered at once.
 class CompletionCounter {
  public:
   // Gets each finished count with the ticket its board came with; called on the counting thread.
   using Report = std::function<void(std::uint64_t ticket, std::uint64_t ways)>;
 
-  // Starts the counting thread; the solver must outlive the counter.
-  CompletionCounter(const Solver& solver, Report report);
+  // Enough for a player's steps back and forth over a game; each costs a few hundred bytes.
+  static constexpr std::size_t kRemembered = 64;
+
+  // The ways known for a board without counting them, or nothing.
+  using Known = std::function<std::optional<std::uint64_t>(const BoardState& board)>;
+
+  // Starts the counting thread; the solver must outlive the counter. A board known is answered
+  // with the ways known; known may be empty.
+  CompletionCounter(const Solver& solver, Report report, Known known = {});
   // Ends the thread: a count under way is cut short, and not reported.
   ~CompletionCounter();
   CompletionCounter(const CompletionCounter&) = delete;
@@ -37,9 +67,12 @@ class CompletionCounter {
 
  private:
   void Run();
+  std::optional<std::uint64_t> Recall(const BoardState& board);  // on the counting thread only
 
   const Solver& solver_;
   Report report_;
+  const Known known_;
+  CountMemory remembered_{kRemembered};  // the counting thread's
   std::mutex mutex_;
   std::condition_variable wake_;
   std::optional<std::pair<BoardState, std::uint64_t>> waiting_;  // the board to count next, with its ticket
@@ -48,6 +81,11 @@ class CompletionCounter {
   std::chrono::steady_clock::time_point started_;  // of the count under way; guarded by mutex_
   std::thread thread_;  // last, so that it starts once everything it uses is there
 };
+
+// The counts that take longest, known beforehand when the solver's tiles are those the drawing
+// rule makes (told by their sides): of each empty frame, and of each frame with one tile on it
+// as in play (tools/count_one_tile counted them). Empty for other tiles.
+CompletionCounter::Known KnownCounts(const Solver& solver);
 
 // "noch 8.329.120 Lösungen", "noch 1 Lösung", "Sackgasse" when there is none, "gelöst" for a
 // solved square.

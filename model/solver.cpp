@@ -190,7 +190,11 @@ constexpr long long kMaxSeamKeys = 1 << 16;
 // tail fillings that use a tile named by a bit of value in that byte of the tile mask.
 void BuildClashTable(const std::uint32_t* tailMask, std::uint32_t length, std::size_t words,
                      Buffer<std::uint64_t>& table) {
-  if (table.size() < 3 * 256 * words) table.resize(3 * 256 * words);
+  // Grown to the size needed and no further: doubling would keep up to twice that, for good.
+  if (table.size() < 3 * 256 * words) {
+    table.reserve(3 * 256 * words);
+    table.resize(3 * 256 * words);
+  }
   auto row = [&](int byte, std::uint32_t value) { return table.data() + (byte * 256 + value) * words; };
   // Only the empty rows and the single-tile rows are read before they are written.
   for (int byte = 0; byte < 3; ++byte) {
@@ -217,6 +221,7 @@ void BuildClashTable(const std::uint32_t* tailMask, std::uint32_t length, std::s
 // in a region that holds it too, so it skips those regions instead of finding each clash.
 constexpr int kMaxSetAside = 3;
 constexpr int kRegions = 1 << kMaxSetAside;
+constexpr std::uint32_t kWordsPerRegion = 16;  // fewest words a region should have
 
 struct Regions {
   int count = 0;                          // tiles set aside
@@ -251,11 +256,16 @@ std::size_t SortIntoRegions(const std::uint32_t* tail, std::uint32_t tailCount, 
         for (std::uint32_t m = value; m != 0; m &= m - 1) tiles[byte * 8 + std::countr_zero(m)] += bytes[byte][value];
     return tiles;
   };
-  const std::array<std::uint64_t, kTileCount> inTail = tileCounts(tail, tailCount);
-  const std::array<std::uint64_t, kTileCount> inPrefix = tileCounts(prefix, prefixCount);
   regions = {};
+  // Each region costs every prefix filling a few steps besides its words, so a short list is
+  // split into fewer regions, or none.
+  int setAside = 0;
+  while (setAside < kMaxSetAside && ((tailCount + 63) / 64 >> (setAside + 1)) >= kWordsPerRegion) ++setAside;
+  const std::array<std::uint64_t, kTileCount> inTail = setAside > 0 ? tileCounts(tail, tailCount) : std::array<std::uint64_t, kTileCount>{};
+  const std::array<std::uint64_t, kTileCount> inPrefix =
+      setAside > 0 ? tileCounts(prefix, prefixCount) : std::array<std::uint64_t, kTileCount>{};
   std::array<bool, kTileCount> taken{};
-  while (regions.count < kMaxSetAside) {
+  while (regions.count < setAside) {
     int best = -1;
     for (int t = 0; t < kTileCount; ++t)
       if (!taken[t] && inTail[t] * inPrefix[t] > 0 && (best < 0 || inTail[t] * inPrefix[t] > inTail[best] * inPrefix[best]))
@@ -297,6 +307,14 @@ std::uint64_t CountPartners(const std::uint32_t* prefixMask, std::uint32_t count
     const std::uint64_t* a = table + (u & 0xFF) * words;
     const std::uint64_t* b = table + (256 + ((u >> 8) & 0xFF)) * words;
     const std::uint64_t* c = table + (512 + (u >> 16)) * words;
+    if (regions.count == 0) {  // one run of words, none to skip
+      std::uint32_t clashes = 0;
+      for (std::size_t w = 0; w < words; ++w) clashes += static_cast<std::uint32_t>(std::popcount(a[w] | b[w] | c[w]));
+      const std::uint32_t partners = regions.length[0] - clashes;
+      if (partners > 0 && ways == 0) firstAt = p;
+      ways += partners;
+      continue;
+    }
     const int held = RegionOf(regions, u);
     std::uint32_t partners = 0;
     for (int r = 0; r < kRegions; ++r) {
@@ -628,14 +646,44 @@ class CompletionSearch {
   // side i weighted by colours^i) above its tile mask, in search order.
   void List(const Stretch& stretch, const std::vector<SeamSide>& sides, Buffer<std::uint64_t>& list) {
     list.clear();
-    const int base = solver_.wildcard_;
-    auto leaf = [&](std::uint32_t used) {
-      std::uint64_t key = 0;
-      for (auto s = sides.rbegin(); s != sides.rend(); ++s) key = key * base + solver_.sideIndex_[chosen_[s->step]][s->side];
-      list.push_back(key << 32 | (used & ~used_));
-      return (list.size() & 0xFFF) != 0 || !Cancelled();
-    };
-    Walk(stretch, 0, used_, leaf);
+    // What each step's orientation adds to the seam key, so that a filling's key grows along
+    // the walk instead of being read off every side at each of its hundreds of thousands of leaves.
+    const std::size_t orientations = solver_.orientations_.size();
+    std::vector<std::uint32_t> share(static_cast<std::size_t>(stretch.steps) * orientations, 0);
+    std::uint32_t weight = 1;
+    for (const SeamSide& s : sides) {
+      for (std::size_t o = 0; o < orientations; ++o)
+        share[static_cast<std::size_t>(s.step) * orientations + o] += solver_.sideIndex_[o][s.side] * weight;
+      weight *= static_cast<std::uint32_t>(solver_.wildcard_);
+    }
+    ListFrom(stretch, share.data(), orientations, 0, used_, 0, list);
+  }
+
+  // Walk for List, carrying the seam key; false once cancelled.
+  bool ListFrom(const Stretch& stretch, const std::uint32_t* share, std::size_t orientations, int step,
+                std::uint32_t used, std::uint32_t key, Buffer<std::uint64_t>& list) {
+    const int stepKey = KeyAt(stretch, step);
+    const std::uint32_t end = solver_.listStart_[stepKey + 1];
+    const std::uint32_t* stepShare = share + static_cast<std::size_t>(step) * orientations;
+    const std::uint32_t placed = ~used_;
+    if (step + 1 == stretch.steps) {
+      for (std::uint32_t i = solver_.listStart_[stepKey]; i < end; ++i) {
+        const std::uint32_t bit = solver_.listTileBit_[i];
+        if (bit & used) continue;
+        const std::uint64_t seamKey = key + stepShare[solver_.listOrientation_[i]];
+        list.push_back(seamKey << 32 | ((used | bit) & placed));
+        if ((list.size() & 0xFFF) == 0 && Cancelled()) return false;
+      }
+      return true;
+    }
+    for (std::uint32_t i = solver_.listStart_[stepKey]; i < end; ++i) {
+      const std::uint32_t bit = solver_.listTileBit_[i];
+      if (bit & used) continue;
+      const std::uint8_t orientation = solver_.listOrientation_[i];
+      chosen_[step] = orientation;
+      if (!ListFrom(stretch, share, orientations, step + 1, used | bit, key + stepShare[orientation], list)) return false;
+    }
+    return true;
   }
 
   // Sorts the masks by key, keeping the search order within a key; start gets keys + 1 entries.

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <cmath>
+
 #include "picture.h"
 
 namespace {
@@ -23,6 +25,19 @@ void TCursor::Frame(QPoint placeTopLeft) { move(placeTopLeft - QPoint(kRing, kRi
 void TCursor::paintEvent(QPaintEvent*) {
   // Black outside, white inside: it stands out on every tile colour and on the white panel.
   QPainter painter(this);
+  const qreal scale = devicePixelRatioF();
+  const QTransform toDevice = painter.deviceTransform();
+  if (scale != std::floor(scale) && toDevice.type() <= QTransform::TxScale) {
+    // In whole device pixels, each band as thick on every side: scaled as a whole, the bands'
+    // edges would round one way on one side and the other on the next.
+    const QPointF origin = toDevice.map(QPointF(0, 0));
+    const int side = qRound(kSide * scale), black = qRound((kRing - 1) * scale);
+    const QRect outer(QPoint(qRound(origin.x()), qRound(origin.y())), QSize(side, side));
+    painter.setWorldTransform(toDevice.inverted());
+    painter.fillRect(outer, Qt::black);
+    painter.fillRect(outer.adjusted(black, black, -black, -black), Qt::white);
+    return;
+  }
   painter.fillRect(rect(), Qt::black);
   painter.fillRect(rect().adjusted(kRing - 1, kRing - 1, 1 - kRing, 1 - kRing), Qt::white);
 }

@@ -22,11 +22,15 @@ void TSolvability::SetShown(bool shown, const tessaro::Solver& solver, const tes
     return;
   }
   if (!counter_)
-    counter_ = std::make_unique<tessaro::CompletionCounter>(solver, [this](std::uint64_t ticket, std::uint64_t ways) {
-      // On the counting thread: the result goes to the user-interface thread, and is dropped
-      // there if the label is gone by then.
-      QMetaObject::invokeMethod(this, [this, ticket, ways] { Arrived(ticket, ways); }, Qt::QueuedConnection);
-    });
+    counter_ = std::make_unique<tessaro::CompletionCounter>(
+        solver,
+        [this](std::uint64_t ticket, std::uint64_t ways) {
+          // On the counting thread: the result goes to the user-interface thread, and is dropped
+          // there if the label is gone by then.
+          QMetaObject::invokeMethod(this, [this, ticket, ways] { Arrived(ticket, ways); }, Qt::QueuedConnection);
+        },
+        // The longest counts, of a new game's empty frame and of its first tile, are known.
+        tessaro::KnownCounts(solver));
   Follow(board);
 }
 

@@ -70,7 +70,8 @@ const QImage& TSmoothedPicture::For(const tessaro::Picture& picture, QSize devic
   if (drawn_.size() != device || from_.size() != count ||
       std::memcmp(from_.data(), picture.Data(), count * sizeof(std::uint32_t)) != 0) {
     from_.assign(picture.Data(), picture.Data() + count);
-    drawn_ = AreaFiltered(picture, device);
+    // In the window's own format, so that drawing it is a plain copy, not a conversion per frame.
+    drawn_ = AreaFiltered(picture, device).convertToFormat(QImage::Format_RGB32);
   }
   return drawn_;
 }

@@ -155,7 +155,8 @@ void TCountLabel::paintEvent(QPaintEvent* event) {
     drawnOver_ = panel_->Color();
   }
   QImage& image = drawn_[text()];
-  const qreal scale = target->devicePixelRatio();
+  // Below scale 1 the label paints at full size and the window shrinks it (shrunk_painting.h).
+  const qreal scale = std::max<qreal>(1, target->devicePixelRatio());
   if (image.format() != target->format() || image.devicePixelRatio() != scale || image.deviceIndependentSize() != QSizeF(size())) {
     // Drawn as the label draws its plain text, over the panel's colour, in the window's own
     // pixel format and scale: the pixels the window would get.

@@ -18,6 +18,7 @@
 #include "game_window.h"
 #include "help_texts.h"
 #include "screen_fit.h"
+#include "shrunk_painting.h"
 #include "utessaro.h"
 
 namespace {
@@ -73,31 +74,25 @@ QScreen* TZoom::Screen() const {
 
 double TZoom::ScreenScale() const { return Screen() ? Screen()->devicePixelRatio() / level_ : 1; }
 
-double TZoom::LowestLevel() const {
-  // On X, Qt 6.4 paints a window whose device pixel ratio is below 1 only in part (tiles clipped,
-  // panels left unpainted), so there the window is never made smaller than one device pixel per
-  // client pixel, even where it then does not fit.
-  return QGuiApplication::platformName() == QLatin1String("xcb") ? 1.0 / desktopFactor_ : 0.0;
-}
-
 double TZoom::FittingLevel() const {
   QScreen* screen = Screen();
   if (!screen || natural_.isEmpty()) return 1;
   const double scale = ScreenScale();
   const QSize area = Native(screen->availableGeometry().size(), screen->devicePixelRatio());
-  return std::max(LowestLevel(), screenfit::FittingFactor(QSizeF(natural_) * scale, frame_, area, std::end(kSteps)[-1]));
+  return screenfit::FittingFactor(QSizeF(natural_) * scale, frame_, area, std::end(kSteps)[-1]);
 }
 
 double TZoom::FullScreenLevel() const {
   QScreen* screen = Screen();
   if (!screen || natural_.isEmpty()) return 1;
   const QSize area = Native(screen->geometry().size(), screen->devicePixelRatio());
-  return std::max(LowestLevel(), screenfit::FittingFactor(QSizeF(natural_) * ScreenScale(), {}, area, 16));
+  return screenfit::FittingFactor(QSizeF(natural_) * ScreenScale(), {}, area, 16);
 }
 
 void TZoom::Start() {
   // No window exists yet: the scale is the desktop's (unchanged when it is already).
   QHighDpiScaling::setGlobalFactor(desktopFactor_);
+  ShrinkPaintingIfNeeded();
   // Laid out, the window knows its size before any of it exists on the screen, and so before
   // the scale has to be chosen. At the natural size it is the window shown.
   window_ = std::make_unique<TGameWindow>();
@@ -109,6 +104,7 @@ void TZoom::Start() {
     window_->installEventFilter(this);
     if (Built) Built(*window_);
     window_->show();
+    WatchDecorations();
     return;
   }
   window_.reset();
@@ -132,6 +128,7 @@ void TZoom::Build(double level, bool fullScreen) {
   fullScreen_ = fullScreen;
   if (!fullScreen) windowedLevel_ = level;
   QHighDpiScaling::setGlobalFactor(desktopFactor_ * level);
+  ShrinkPaintingIfNeeded();
 
   window_ = std::make_unique<TGameWindow>();
   Tmemory* form = window_->form();
@@ -164,6 +161,7 @@ void TZoom::Build(double level, bool fullScreen) {
     });
     window_->addAction(leave);
     window_->showFullScreen();
+    WatchDecorations();
     return;
   }
   if (history) {
@@ -175,6 +173,23 @@ void TZoom::Build(double level, bool fullScreen) {
     window_->move(screenfit::PlaceInside(window_->size(), frame, screen->availableGeometry()));
   }
   window_->show();
+  WatchDecorations();
+}
+
+void TZoom::WatchDecorations() {
+  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")) || !window_->windowHandle()) return;
+  decorations_ = window_->windowHandle()->frameMargins();
+  window_->windowHandle()->installEventFilter(this);
+}
+
+void TZoom::ShrinkPaintingIfNeeded() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (window_ && window_->screen()) screen = window_->screen();
+  if (screen && screen->devicePixelRatio() < 1 - kSame) {
+    if (!shrunk_) shrunk_ = std::make_unique<TShrunkPainting>();
+  } else {
+    shrunk_.reset();
+  }
 }
 
 void TZoom::Later(std::function<void()> command) {
@@ -221,10 +236,10 @@ void TZoom::AddViewMenu() {
 namespace {
 
 // The levels the zoom steps through: the steps, and the largest that fits when it lies between two.
-std::vector<double> Levels(double fit, double lowest) {
+std::vector<double> Levels(double fit) {
   std::vector<double> levels;
   for (double step : TZoom::kSteps)
-    if (step <= fit + kSame && step >= lowest - kSame) levels.push_back(step);
+    if (step <= fit + kSame) levels.push_back(step);
   if (levels.empty() || levels.back() < fit - kSame) levels.push_back(fit);
   return levels;
 }
@@ -233,7 +248,7 @@ std::vector<double> Levels(double fit, double lowest) {
 
 void TZoom::UpdateCommands() {
   if (!zoomIn_) return;
-  const std::vector<double> levels = Levels(FittingLevel(), LowestLevel());
+  const std::vector<double> levels = Levels(FittingLevel());
   zoomIn_->setEnabled(!fullScreen_ && levels.back() > level_ + kSame);
   zoomOut_->setEnabled(!fullScreen_ && levels.front() < level_ - kSame);
   zoomReset_->setEnabled(!fullScreen_ && std::abs(std::min(1.0, FittingLevel()) - level_) > kSame);
@@ -243,7 +258,7 @@ void TZoom::UpdateCommands() {
 
 void TZoom::ZoomIn() {
   if (!window_ || fullScreen_ || window_->form()->InDrag()) return;
-  for (double level : Levels(FittingLevel(), LowestLevel()))
+  for (double level : Levels(FittingLevel()))
     if (level > level_ + kSame) {
       Build(level, false);
       return;
@@ -252,7 +267,7 @@ void TZoom::ZoomIn() {
 
 void TZoom::ZoomOut() {
   if (!window_ || fullScreen_ || window_->form()->InDrag()) return;
-  const std::vector<double> levels = Levels(FittingLevel(), LowestLevel());
+  const std::vector<double> levels = Levels(FittingLevel());
   for (auto it = levels.rbegin(); it != levels.rend(); ++it)
     if (*it < level_ - kSame) {
       Build(*it, false);
@@ -272,6 +287,17 @@ void TZoom::SetFullScreen(bool on) {
 }
 
 bool TZoom::eventFilter(QObject* watched, QEvent* event) {
+  if (window_ && watched == window_->windowHandle()) {
+    // A Wayland compositor may switch between its own decorations and Qt's while the window is
+    // shown. The window's buffer is then made anew, but Qt repaints only what it thinks dirty,
+    // which leaves out the components that paint every pixel of their own: all are repainted.
+    if (event->type() == QEvent::Expose && window_->windowHandle()->frameMargins() != decorations_) {
+      decorations_ = window_->windowHandle()->frameMargins();
+      for (QWidget* widget : window_->findChildren<QWidget*>()) widget->update();
+      window_->update();
+    }
+    return false;
+  }
   if (watched == window_.get() && !placed_ && !fullScreen_) {
     switch (event->type()) {
       case QEvent::Show:

@@ -19,6 +19,7 @@ class QAction;
 class QMenu;
 class QScreen;
 class TGameWindow;
+class TShrunkPainting;
 
 class TZoom : public QObject {
  public:
@@ -71,11 +72,15 @@ class TZoom : public QObject {
   QScreen* Screen() const;
   double ScreenScale() const;  // device pixels per logical pixel at level 1
   double FullScreenLevel() const;
-  double LowestLevel() const;  // the smallest level this platform draws soundly
+  // Below one device pixel per logical pixel Qt needs help to paint (shrunk_painting.h).
+  void ShrinkPaintingIfNeeded();
+  // On Wayland, repaints the whole window when its decorations change (see eventFilter).
+  void WatchDecorations();
   void KeepFrameInside();
   void MoveTo(QPoint place, QPoint request, int round);
 
   std::unique_ptr<TGameWindow> window_;
+  std::unique_ptr<TShrunkPainting> shrunk_;  // while the window is scaled below 1
   double desktopFactor_ = 1;  // the global scale the desktop asked for (QT_SCALE_FACTOR)
   double level_ = 1;
   double windowedLevel_ = 1;  // the level to return to from full screen
@@ -91,4 +96,5 @@ class TZoom : public QObject {
   int framePolls_ = 0;                   // looks for the frame of the current window so far
   bool refitting_ = false;               // the first window is to be built again for its real frame
   QSize natural_;                        // the window's size at level 1, logical pixels
+  QMargins decorations_;                 // the frame Qt draws round the window on Wayland, when it does
 };

@@ -27,6 +27,7 @@ x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
                                 ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
 x11.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XMoveWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int]
 
 XA_ATOM, XA_CARDINAL, PROP_MODE_REPLACE = 4, 6, 0
 
@@ -51,6 +52,10 @@ def main():
     x11.XChangeProperty(display, window, atom("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32, PROP_MODE_REPLACE, values, 12)
     x11.XChangeProperty(display, window, atom("_NET_WM_STRUT"), XA_CARDINAL, 32, PROP_MODE_REPLACE, values, 4)
     x11.XMapWindow(display, window)
+    # The window manager places a dock where it likes; a panel lies along its edge.
+    x11.XFlush(display)
+    time.sleep(0.2)
+    x11.XMoveWindow(display, window, 0, top)
     x11.XFlush(display)
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     print("docked", flush=True)

@@ -27,6 +27,7 @@ CASES = [  # name, screen, the panel's edge and height, QT_SCALE_FACTOR
     ("1920 x 1080 at scale 1", (1920, 1080), None, None),
 ]
 RED, WHITE = (255, 0, 0), (255, 255, 255)
+TILE_COLOURS = {RED, (255, 255, 0), (0, 0xB5, 0xFF)}  # a triangle's colour, away from its edges
 
 
 def numbers(text):
@@ -122,10 +123,32 @@ def case(name, screen, panel, scale, args, shots):
             frame, client = framed(desktop, window)
             if not inside(frame, area):
                 raise rw.CheckFailed(f"the frame {frame} is not inside the work area {area}")
+        s = client[2] / 958  # device pixels per client pixel
+        panel_top = client[1] + client[3] - round(720 * s)
+        at = lambda p: (client[0] + round(p[0] * s), panel_top + round(p[1] * s))
+        with rw.Step(f"{name}: the whole client panel drawn at the window's scale"):
+            # Every tile whole (each of its four triangles coloured), the frame, the square, the strip.
+            probes = [(f"tile {n} {side}", rw.plus(rw.tray(n), d), "tile")
+                      for n in range(1, 25) for side, d in (("top", (38, 10)), ("right", (66, 38)),
+                                                            ("bottom", (38, 66)), ("left", (10, 38)))]
+            probes += [("the top bar", (686, 156), RED), ("the right bar", (841, 310), RED),
+                       ("the square", (686, 310), WHITE), ("the strip", (20, 700), (240, 240, 240))]
+
+            def wrongly_drawn():
+                shot = os.path.join(shots, "drawn.ppm")
+                desktop.run("import", "-window", "root", "-depth", "8", "ppm:" + shot)
+                seen = [(what, at(p), pixel(shot, *at(p)), want) for what, p, want in probes]
+                return [f"{what} at {q}: {got}" for what, q, got, want in seen
+                        if (got not in TILE_COLOURS if want == "tile" else got != want)]
+            wrong = wrongly_drawn()
+            deadline = time.monotonic() + 5
+            while wrong and time.monotonic() < deadline:
+                time.sleep(0.2)
+                wrong = wrongly_drawn()
+            if wrong:
+                raise rw.CheckFailed("not drawn as at full size: " + "; ".join(wrong))
+            os.remove(os.path.join(shots, "drawn.ppm"))
         with rw.Step(f"{name}: a tile dragged from the tray to a cell at the window's scale lands there"):
-            s = client[2] / 958  # device pixels per client pixel
-            panel_top = client[1] + client[3] - round(720 * s)
-            at = lambda p: (client[0] + round(p[0] * s), panel_top + round(p[1] * s))
             start, end = at((78 + 38, 72 + 38)), at((536 + 38, 160 + 38))
             desktop.run("xdotool", "mousemove", *start)
             time.sleep(rw.SETTLE)

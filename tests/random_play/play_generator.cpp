@@ -112,6 +112,51 @@ std::vector<Action> Generator::LetGo(const Session& s) {
   return out;
 }
 
+std::vector<Action> Generator::LiftFingers(const Session& s) {
+  std::vector<Action> out;
+  for (auto it = s.fingers().rbegin(); it != s.fingers().rend(); ++it) {
+    Action up{Action::TouchUp, Qt::NoButton, it->second};
+    up.finger = it->first;
+    out.push_back(up);
+  }
+  return out;
+}
+
+std::vector<Action> Generator::PlayByTouch(const Session& s) {
+  std::vector<Action> out = LetGo(s);
+  const auto finger = [&out](Action::Kind kind, QPoint at, int id = 0) {
+    Action a{kind, Qt::NoButton, at};
+    a.finger = id;
+    out.push_back(a);
+  };
+  const QPoint from = Somewhere(s, false);
+  finger(Action::TouchDown, from);
+  const auto u = Below(100);
+  if (u < 40) {  // a tap, or a touch that wavers within the drag distance first
+    if (Chance(30)) finger(Action::TouchMove, from + QPoint(int(Below(5)) - 2, int(Below(5)) - 2));
+    finger(Action::TouchUp, from);
+    return out;
+  }
+  // A drag: a few steps, now and then a second finger, and an end by lifting or by the system.
+  QPoint at = from;
+  for (int n = 1 + int(Below(6)); n > 0; --n) {
+    at = Chance(50) ? Somewhere(s, false) : at + QPoint(int(Below(41)) - 20, int(Below(41)) - 20);
+    if (!Session::Inside(at)) at = from;
+    finger(Action::TouchMove, at);
+    if (Chance(15)) {
+      const QPoint second = Somewhere(s, false);
+      finger(Action::TouchDown, second, 1);
+      if (Chance(50)) finger(Action::TouchMove, Somewhere(s, false), 1);
+      finger(Action::TouchUp, second, 1);
+    }
+  }
+  if (Chance(30))
+    out.push_back({Action::TouchCancel, Qt::NoButton, at});
+  else
+    finger(Action::TouchUp, at);
+  return out;
+}
+
 std::vector<Action> Generator::HistoryCommand(const Session& s) {
   const auto u = Below(100);
   if (u < 8 && s.window().Selected != 0) return {{Action::Shortcut, Qt::NoButton, {}, Qt::Key_S, Qt::AltModifier}};
@@ -218,6 +263,7 @@ std::vector<Action> Generator::PlaySolution(const Session& s) {
 }
 
 std::vector<Action> Generator::Next(const Session& s) {
+  if (!s.fingers().empty()) return LiftFingers(s);  // a touch cut short
   if (!s.active() && Chance(10)) return {{Action::Activate, Qt::NoButton, {}, Qt::Key_unknown}};
   const QPoint here = s.pointer();
   const bool hereUsable = Session::Inside(here) || s.held();
@@ -225,7 +271,8 @@ std::vector<Action> Generator::Next(const Session& s) {
   if (u < 2) return PlaySolution(s);
   if (u < 3) return WalkTheHistory(s);
   if (u < 8 && s.active()) return PlayByKeys(s);
-  if (u < 11) return {{Action::Deactivate, Qt::NoButton, {}, Qt::Key_unknown}};
+  if (u < 14 && s.active() && s.window().KeyTile() == 0) return PlayByTouch(s);
+  if (u < 17) return {{Action::Deactivate, Qt::NoButton, {}, Qt::Key_unknown}};
   // The live count costs a count after every step while it is shown: it is shown in short spells,
   // and its words are read now and then.
   if (s.countShown() && Chance(25)) return {{Action::Menu, Qt::NoButton, {}, Qt::Key_unknown, {}, Command::Solvability}};

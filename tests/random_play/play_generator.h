@@ -33,6 +33,8 @@ class Generator {
   Qt::MouseButton FreeButton(const Session& s);
   std::vector<Action> PlaySolution(const Session& s);
   std::vector<Action> LetGo(const Session& s);        // releases every button and key held
+  std::vector<Action> LiftFingers(const Session& s);  // lifts every finger, the second first
+  std::vector<Action> PlayByTouch(const Session& s);  // a tap or a drag by a finger
   std::vector<Action> HistoryCommand(const Session& s);
   std::vector<Action> WalkTheHistory(const Session& s);  // undo to the first state, then redo to the last
   std::vector<Action> PlayByKeys(const Session& s);      // into the field, and a run of its keys

@@ -2,14 +2,19 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointingDevice>
 #include <QRegularExpression>
+#include <QStyleHints>
 #include <QTest>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <map>
 
 #include "../grid_walk.h"
@@ -234,8 +239,25 @@ std::string Category(const Action& a) {
     case Action::Shortcut: return "shortcut " + ModifierText(a.modifiers) + " " + KeyName(a.key);
     case Action::Menu: return "menu " + CommandName(a.command);
     case Action::Wait: return "wait for the count";
+    case Action::TouchDown: return a.finger ? "second finger down" : "touch down";
+    case Action::TouchMove: return a.finger ? "second finger moves" : "touch move";
+    case Action::TouchUp: return a.finger ? "second finger up" : "touch up";
+    case Action::TouchCancel: return "touch cancelled";
   }
   return {};
+}
+
+QPointingDevice* TouchScreen() {
+  static QPointingDevice* device = QTest::createTouchDevice();
+  return device;
+}
+
+bool FromTouch(const QMouseEvent& event) {
+  return event.pointingDevice() && event.pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen;
+}
+
+std::int64_t Milliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -259,6 +281,11 @@ std::string Describe(const Action& a) {
                "))->trigger();  // chosen in the menu";
       return "g.top->" + CommandName(a.command) + "()->trigger();  // chosen in the menu";
     case Action::Wait: return "QTRY_VERIFY(g.top->solvability()->text() != QString::fromUtf8(\"…\"));";
+    case Action::TouchDown: return "QTest::touchEvent(g.win(), touch).press(" + std::to_string(a.finger) + ", " + at + ");";
+    case Action::TouchMove: return "QTest::touchEvent(g.win(), touch).move(" + std::to_string(a.finger) + ", " + at + ");";
+    case Action::TouchUp: return "QTest::touchEvent(g.win(), touch).release(" + std::to_string(a.finger) + ", " + at + ");";
+    case Action::TouchCancel:
+      return "QWindowSystemInterface::handleTouchCancelEvent<QWindowSystemInterface::SynchronousDelivery>(g.win(), touch);";
   }
   return {};
 }
@@ -447,6 +474,8 @@ int Referee::TopmostTile(QPoint p, int except) const {
 
 bool Referee::eventFilter(QObject* watched, QEvent* event) {
   // Whatever a press reaches in the client panel first puts the tile in hand by keys back.
+  // What a finger does is judged by the rules of touch, once the touch action is over.
+  if (IsMouse(event->type()) && FromTouch(*static_cast<const QMouseEvent*>(event))) return false;
   if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) keyTile = 0;
   if (watched == w_.P8 && IsMouse(event->type())) {
     if (pending_) JudgeDelivery();
@@ -1054,6 +1083,10 @@ Session::~Session() {
     if (held_ & b) QTest::mouseRelease(win, b, {}, (Inside(pointer_) ? pointer_ : QPoint(1, 1)) + offset_);
   if (active_)
     for (Qt::Key k : keysHeld_) QTest::keyRelease(win, k);
+  if (!fingers_.empty() && touches_) {
+    for (const auto& [finger, where] : fingers_) touches_->release(finger, where + offset_);
+    touches_->commit();
+  }
 }
 
 const std::optional<Failure>& Session::failure() const { return referee_->failure; }
@@ -1084,6 +1117,10 @@ const QAction* Session::CommandOf(const Action& a) const {
 
 bool Session::Apply(const Action& a) {
   const bool mouse = a.kind <= Action::DoubleClick;
+  const bool touch = a.kind >= Action::TouchDown;
+  // A finger's touch is played out before anything else is done.
+  if (!touch && !fingers_.empty()) return false;
+  if (touch) return ApplyTouch(a);
   if (mouse) {
     // QTest moves a null position to the window's centre; outside the window the pointer
     // reaches the game only while a button press holds it there.
@@ -1175,6 +1212,7 @@ bool Session::Apply(const Action& a) {
       break;
     }
     case Action::Wait: referee_->AwaitCount(); break;
+    default: break;  // touches: ApplyTouch
   }
   if (mouse) pointer_ = a.at;
 
@@ -1269,6 +1307,106 @@ bool Session::Apply(const Action& a) {
     referee_->pickedUpStacking = stackingBefore;
   }
   referee_->CheckStanding(held_);
+  return true;
+}
+
+bool Session::ApplyTouch(const Action& a) {
+  const bool down = fingers_.count(a.finger) != 0;
+  switch (a.kind) {
+    case Action::TouchDown:
+      // The first finger on a resting game (no button, no tile in hand by keys); a second one
+      // only beside it.
+      // Not on the strip: its button and choices take a finger as Qt's widgets take a click,
+      // which the mouse's actions already play.
+      if (down || !Inside(a.at) || !active_ || window().P7->geometry().contains(a.at)) return false;
+      if (a.finger == 0 ? !fingers_.empty() || held_ || referee_->keyTile != 0 : !fingers_.count(0)) return false;
+      break;
+    case Action::TouchMove:
+      if (!down || !Inside(a.at)) return false;
+      break;
+    case Action::TouchUp:
+      if (!down || (a.finger == 0 && fingers_.count(1))) return false;  // the second finger goes first
+      break;
+    default:
+      if (fingers_.empty()) return false;
+      break;
+  }
+  Referee& r = *referee_;
+  r.Count(Category(a));
+  const Referee::Seen before = r.Look();
+  const int messagesBefore = r.messages;
+  QWindow* win = window_->windowHandle();
+  const QPoint at = a.at + offset_;
+  if (a.kind == Action::TouchCancel) {
+    // The system cancels every touch.
+    QWindowSystemInterface::handleTouchCancelEvent<QWindowSystemInterface::SynchronousDelivery>(win, TouchScreen());
+    QCoreApplication::processEvents();
+  } else {
+    if (!touches_) touches_ = std::make_unique<QTest::QTouchEventSequence>(QTest::touchEvent(win, TouchScreen(), false));
+    for (const auto& [finger, where] : fingers_)
+      if (finger != a.finger) touches_->stationary(finger);
+    if (a.kind == Action::TouchDown) touches_->press(a.finger, at);
+    if (a.kind == Action::TouchMove) touches_->move(a.finger, at);
+    if (a.kind == Action::TouchUp) touches_->release(a.finger, at);
+    touches_->commit();
+  }
+  if (a.kind == Action::TouchDown || a.kind == Action::TouchMove) fingers_[a.finger] = a.at;
+  if (a.kind == Action::TouchUp) fingers_.erase(a.finger);
+  if (a.kind == Action::TouchCancel) fingers_.clear();
+
+  const Referee::Seen after = r.Look();
+  const std::string what = Category(a) + " at " + Text(a.at);
+  const int fixedAt = touch_ && touch_->topmost != 0 && window().IsFixed(touch_->topmost) ? touch_->topmost : 0;
+  const int takes = touch_ && !fixedAt ? touch_->topmost : 0;  // what a press where the touch began picks up
+  bool evaluates = false, eitherWay = false;
+  if (a.finger == 1 && a.kind != Action::TouchCancel) {
+    if (!(after == before)) r.Fail("a second finger is ignored", what + ": " + r.Differs(after, before));
+  } else if (a.kind == Action::TouchDown) {
+    touch_ = Touch{a.at, r.TopmostTile(a.at), false, Milliseconds()};
+    if (!(after == before)) r.Fail("a finger's touch does nothing until it moves or lifts", what + ": " + r.Differs(after, before));
+  } else if (a.kind == Action::TouchMove && touch_ && !touch_->dragging) {
+    if ((a.at - touch_->at).manhattanLength() >= QGuiApplication::styleHints()->startDragDistance()) {
+      touch_->dragging = true;
+      if (window().Selected != takes)
+        r.Fail("a finger moved beyond the drag distance drags what it touched, as the left button does",
+               what + " put " + (window().Selected ? Tile(window().Selected) : std::string("no tile")) + " in hand, not " +
+                   (takes ? Tile(takes) : std::string("none")));
+    } else if (!(after == before)) {
+      r.Fail("a finger within the drag distance does nothing yet", what + ": " + r.Differs(after, before));
+    }
+  } else if (a.kind == Action::TouchMove) {
+    if (window().Selected != before.selected) r.Fail("a dragging finger goes on with the drag", what);
+  } else if (a.kind == Action::TouchUp || a.kind == Action::TouchCancel) {
+    const bool dragging = touch_ && touch_->dragging;
+    if (window().Selected != 0) r.Fail("lifting or losing the finger ends the drag", what + " left " + Tile(window().Selected) + " in hand");
+    if (dragging) {
+      evaluates = before.selected != 0;
+    } else if (touch_ && a.kind == Action::TouchUp) {
+      const std::int64_t held = Milliseconds() - touch_->began;
+      const int interval = QGuiApplication::styleHints()->mousePressAndHoldInterval();
+      const int tile = touch_->topmost;
+      if (held < interval - 150) {  // a tap turns as a right press does
+        Referee::Seen turned = before;
+        if (tile != 0 && !fixedAt) {
+          turned.turns[tile - 1] = (turned.turns[tile - 1] + 1) % 4;
+          evaluates = before.board.FindTile(tile).column != 0;
+        }
+        if (after.places != turned.places || after.turns != turned.turns)
+          r.Fail("a tap turns the tile it touched a quarter turn, as a right press does", what + ": " + r.Differs(after, turned));
+      } else if (held > interval + 150) {  // held: the left button pressed and let go where it touched
+        evaluates = takes != 0;
+      } else {
+        eitherWay = true;
+      }
+    }
+    touch_.reset();
+  }
+  const int shown = r.messages - messagesBefore;
+  const bool solved = FullAndClean(ScreenBoard(window()));
+  if (eitherWay ? shown > 1 : shown != (evaluates && solved ? 1 : 0))
+    r.Fail("the message is shown exactly when an evaluation finds the board full and clean",
+           what + ": shown " + std::to_string(shown) + " time(s); evaluation due: " + (evaluates ? "yes" : "no"));
+  r.CheckStanding(held_ | (fingers_.count(0) ? Qt::LeftButton : Qt::NoButton));
   return true;
 }
 

@@ -15,6 +15,10 @@
 #include "game_window.h"
 #include "utessaro.h"
 
+namespace QTest {
+class QTouchEventSequence;
+}
+
 namespace play {
 
 // A command of the menu, chosen there with the mouse.
@@ -22,15 +26,19 @@ enum class Command : std::uint8_t { NewGame, Undo, Redo, Hint, Solution, Solvabi
 
 // One thing the player does. Positions are client pixels and may lie outside the window.
 struct Action {
-  enum Kind : std::uint8_t { Move, Press, Release, DoubleClick, KeyPress, KeyRelease, Deactivate, Activate, Shortcut, Menu, Wait };
+  enum Kind : std::uint8_t {
+    Move, Press, Release, DoubleClick, KeyPress, KeyRelease, Deactivate, Activate, Shortcut, Menu, Wait,
+    TouchDown, TouchMove, TouchUp, TouchCancel  // a finger on a touch screen; the system cancels all
+  };
   Kind kind = Move;
   Qt::MouseButton button = Qt::NoButton;  // Press, Release, DoubleClick
-  QPoint at;                              // the mouse actions
+  QPoint at;                              // the mouse and touch actions
   Qt::Key key = Qt::Key_unknown;          // KeyPress, KeyRelease, Shortcut
   Qt::KeyboardModifiers modifiers{};      // Shortcut: pressed and released with the key
   Command command = Command::NewGame;     // Menu
   int level = 0;                          // Menu, Raetsel: "Neues Rätsel" ▸ leicht 0, mittel 1, schwer 2
   int number = 0;                         // and the fresh number it gets
+  int finger = 0;                         // TouchDown, TouchMove, TouchUp: 0 the first, 1 a second
   // Wait: until the live count's words have arrived (a player reading them).
 };
 
@@ -66,6 +74,8 @@ class Session {
   Qt::MouseButtons held() const { return held_; }
   const std::set<Qt::Key>& keysHeld() const { return keysHeld_; }
   QPoint pointer() const { return pointer_; }
+  // Fingers on the screen and where they are.
+  const std::map<int, QPoint>& fingers() const { return fingers_; }
   bool active() const { return active_; }
   bool countShown() const;  // the live count is on
   int messages() const;  // congratulations shown so far
@@ -81,12 +91,25 @@ class Session {
  private:
   // The menu's command the action chooses or types, if any.
   const QAction* CommandOf(const Action& a) const;
+  bool ApplyTouch(const Action& a);
   QWidget& elsewhere_;
   std::unique_ptr<TGameWindow> window_;
   QPoint offset_;  // the client panel's top-left in the window
   std::unique_ptr<Referee> referee_;
   Qt::MouseButtons held_;
   std::set<Qt::Key> keysHeld_;
+  std::map<int, QPoint> fingers_;
+  // One sequence for the session's touches: only within one does a finger left still keep its place.
+  std::unique_ptr<QTest::QTouchEventSequence> touches_;
+  // The first finger's touch: where it began and what lay topmost there, and whether it has
+  // moved far enough to drag.
+  struct Touch {
+    QPoint at;
+    int topmost = 0;
+    bool dragging = false;
+    std::int64_t began = 0;  // ms on a steady clock
+  };
+  std::optional<Touch> touch_;
   QPoint pointer_{479, 360};
   bool active_ = false;
 };

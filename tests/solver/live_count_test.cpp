@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "../board_corpus.h"
+#include "picture.h"
+#include "tileset.h"
 
 namespace tessaro {
 namespace {
@@ -88,6 +92,94 @@ TEST(CompletionCounter, EndsCleanlyInTheMiddleOfACount) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_EQ(reported, 0) << "a count cut short by the end is not reported";
+}
+
+// The known counts stand in for the solver's, so they must be its counts, and for its tiles only.
+TEST(KnownCounts, AreTheSolversCountsOfTheEmptyFramesAndOfOneTileOnThem) {
+  const CompletionCounter::Known known = KnownCounts(TheSolver());
+  ASSERT_TRUE(known);
+  const std::vector<Orientation>& looks = TheSolver().Orientations();
+  for (const Frame& frame : {kRedFrame, kYellowFrame, kMixedFrame}) {
+    const std::uint64_t solutions = TheSolver().Solve(frame).ways;
+    EXPECT_EQ(known(FramedBoard(frame)), solutions);
+    for (int cell = 0; cell < fixtures::kCells; ++cell) {
+      // Every solution shows exactly one look in each cell, so a cell's counts add up to them all.
+      std::uint64_t sum = 0;
+      for (std::size_t i = 0; i < looks.size(); ++i) {
+        BoardState board = FramedBoard(frame);
+        fixtures::PlaceAsInPlay(board, cell, {looks[i].tile, looks[i].turns});
+        const std::optional<std::uint64_t> ways = known(board);
+        ASSERT_TRUE(ways) << "cell " << cell << ", look " << i;
+        sum += *ways;
+        // And some of them, in cells of every kind, one by one as the solver counts them.
+        if ((cell == 0 || cell == 5 || cell == 15 || cell == 4) && i % 17 == static_cast<std::size_t>(cell) % 17) {
+          EXPECT_EQ(*ways, TheSolver().Complete(board).ways) << "cell " << cell << ", look " << i;
+        }
+      }
+      EXPECT_EQ(sum, solutions) << "cell " << cell;
+    }
+  }
+  // Not known: two tiles, a tile whose sides were not read, a frame of other colours.
+  BoardState two = FramedBoard(kRedFrame);
+  fixtures::PlaceAsInPlay(two, 0, {1, 0});
+  fixtures::PlaceAsInPlay(two, 5, {3, 2});
+  EXPECT_FALSE(known(two));
+  BoardState unread = FramedBoard(kRedFrame);
+  unread.PlaceTile(1, 1, 1);
+  EXPECT_FALSE(known(unread));
+  BoardState blue = FramedBoard({kLightBlue, kLightBlue, kLightBlue, kLightBlue});
+  EXPECT_FALSE(known(blue));
+  fixtures::PlaceAsInPlay(blue, 5, {24, 0});
+  EXPECT_FALSE(known(blue));
+
+  // Tile 2's picture drawn in tile 1's place too: a set of tiles with counts of its own.
+  Picture sheet = DrawSheet();
+  for (int y = 0; y < kTileSize; ++y)
+    for (int x = 0; x < kTileSize; ++x)
+      sheet.SetPixel(SheetLeft(1) + x, SheetTop(1) + y, sheet.Pixel(SheetLeft(2) + x, SheetTop(2) + y));
+  const Solver other(sheet);
+  EXPECT_NE(other.Solve(kRedFrame).ways, TheSolver().Solve(kRedFrame).ways) << "the sheet should change the counts";
+  EXPECT_FALSE(KnownCounts(other));
+}
+
+// A known board is answered with what is known of it; every other board is counted.
+TEST(CompletionCounter, AnswersKnownBoardsWithTheirKnownWays) {
+  Reports reports;
+  const BoardState red = FramedBoard(kRedFrame);
+  const BoardState mixed = FramedBoard(kMixedFrame);
+  // A figure no count gives, so that only the known answer can report it.
+  CompletionCounter counter(TheSolver(), reports.Sink(), [&](const BoardState& board) -> std::optional<std::uint64_t> {
+    if (board == mixed) return 42;
+    return std::nullopt;
+  });
+  counter.Count(mixed, 1);
+  ASSERT_EQ(reports.Until(1).back().second, 42u);
+  counter.Count(red, 2);
+  ASSERT_EQ(reports.Until(2).back().second, 8'329'120u);
+  counter.Count(mixed, 3);
+  EXPECT_EQ(reports.Until(3).back().second, 42u);
+}
+
+TEST(CountMemory, RecallsTheBoardsUsedLastUpToItsCapacity) {
+  const std::vector<fixtures::CorpusBoard> corpus = fixtures::MakeBoardCorpus(TheSolver(), 1);
+  ASSERT_GE(corpus.size(), 4u);
+  const BoardState& a = corpus[0].board;
+  const BoardState& b = corpus[1].board;
+  const BoardState& c = corpus[2].board;
+  const BoardState& d = corpus[3].board;
+  CountMemory memory(3);
+  EXPECT_FALSE(memory.Recall(a));
+  memory.Remember(a, 1);
+  memory.Remember(b, 2);
+  memory.Remember(c, 3);
+  EXPECT_EQ(memory.Recall(a), 1u);  // a now the most recently used, b the least
+  memory.Remember(d, 4);
+  EXPECT_FALSE(memory.Recall(b)) << "the board used longest ago goes first";
+  EXPECT_EQ(memory.Recall(a), 1u);
+  EXPECT_EQ(memory.Recall(c), 3u);
+  EXPECT_EQ(memory.Recall(d), 4u);
+  memory.Remember(c, 30);
+  EXPECT_EQ(memory.Recall(c), 30u) << "a board remembered again has its new ways";
 }
 
 TEST(LiveCountLabel, GroupsThousandsAndNamesTheEnds) {

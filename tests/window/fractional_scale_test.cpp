@@ -6,6 +6,7 @@
 
 #include <QBackingStore>
 
+#include "field_cursor.h"
 #include "game_fixture.h"
 
 using namespace tessaro;
@@ -48,6 +49,22 @@ QString Asymmetry(const QImage& shot, QRect tile, int dot) {
   return {};
 }
 
+// The runs of pixels of one colour crossing a line of the shot, from `from` in steps of `step`:
+// how many pixels of the colour follow one another from the first one met.
+int Thickness(const QImage& shot, QPoint from, QPoint step, QRgb colour, int within) {
+  int run = 0;
+  bool met = false;
+  for (QPoint p = from; within-- > 0 && shot.rect().contains(p); p += step) {
+    if ((shot.pixel(p) & 0xFFFFFF) == (colour & 0xFFFFFF)) {
+      met = true;
+      ++run;
+    } else if (met) {
+      break;
+    }
+  }
+  return run;
+}
+
 }  // namespace
 
 class FractionalScaleTest : public QObject {
@@ -71,6 +88,59 @@ class FractionalScaleTest : public QObject {
       const QString wrong = Asymmetry(*shot, tile, dot);
       QVERIFY2(wrong.isEmpty(), qPrintable((inCell ? QStringLiteral("in cell (1, 1): ") : QStringLiteral("in the tray: ")) + wrong));
     }
+  }
+
+  // The frame's four bars are equally thick along their whole length, and so are the four sides
+  // of the keyboard cursor's black and white frame, wherever it stands.
+  void barsAndCursorAreEven() {
+    MenuGame g;
+    const qreal scale = g.top->devicePixelRatioF();
+    const auto device = [&](QPoint client) { return (QPointF(g->P8->mapTo(g.top.get(), client)) * scale).toPoint(); };
+    g.top->repaint();
+    const auto* shot = dynamic_cast<const QImage*>(g.top->backingStore()->paintDevice());
+    QVERIFY(shot);
+    const QRgb red = qRgb(255, 0, 0);
+    const int bar = qRound(8 * scale);
+    QSet<int> seen;
+    for (int along = 170; along <= 450; along += 7) {
+      seen << Thickness(*shot, device({520, along}), {1, 0}, red, 40)    // left bar, across
+           << Thickness(*shot, device({830, along}), {1, 0}, red, 40)    // right bar
+           << Thickness(*shot, device({along + 380, 145}), {0, 1}, red, 40)  // top bar, down
+           << Thickness(*shot, device({along + 380, 455}), {0, 1}, red, 40);  // bottom bar
+    }
+    QCOMPARE(seen, QSet<int>{bar});
+
+    // The cursor at places of the full tray, over a tile whose outline ends the white band, each
+    // side crossed at three points.
+    QTest::keyClick(g.win(), Qt::Key_F6);
+    QVERIFY(g->FieldHasFocus());
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+    QSet<int> blacks, whites;
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left,
+                              Qt::Key_Down, Qt::Key_Right, Qt::Key_Right}) {
+      QTest::keyClick(g.win(), key);
+      g.top->repaint();
+      shot = dynamic_cast<const QImage*>(g.top->backingStore()->paintDevice());
+      QVERIFY(shot);
+      QVERIFY(!g->CursorPlace().square);
+      const QPoint p = g->PlaceTopLeft(g->CursorPlace());
+      const int ring = TCursor::kRing;
+      for (const int along : {20, 38, 56}) {
+        // Each side crossed from outside inwards: the black first, then (from the ring's edge) the white.
+        const std::array<std::pair<QPoint, QPoint>, 4> crossings{{{{-ring - 3, along}, {1, 0}},
+                                                                 {{kTileSize + ring + 2, along}, {-1, 0}},
+                                                                 {{along, -ring - 3}, {0, 1}},
+                                                                 {{along, kTileSize + ring + 2}, {0, -1}}}};
+        for (const auto& [start, step] : crossings) {
+          const QPoint from = device(p + start);
+          blacks << Thickness(*shot, from, step, black, 20);
+          const QPoint edge = device(p + start + step * 4);  // inside the black
+          whites << Thickness(*shot, edge, step, white, 20);
+        }
+      }
+    }
+    QCOMPARE(blacks, QSet<int>{qRound((TCursor::kRing - 1) * scale)});
+    QCOMPARE(whites.size(), 1);
   }
 };
 

@@ -146,17 +146,21 @@ class TouchTest : public QObject {
     const QPoint offset = g->P8->mapTo(g.top.get(), QPoint(0, 0));
     const QPoint from = TrayPlace(7) + QPoint(38, 38);
     const QPoint to = CellPlace(2, 2) + QPoint(38, 38);
-    QTest::touchEvent(g.win(), TouchScreen()).press(0, from + offset);
-    QTest::touchEvent(g.win(), TouchScreen()).move(0, from + QPoint(40, 0) + offset);
+    // One sequence throughout: a finger left still keeps its place only within one.
+    QTest::QTouchEventSequence touches = QTest::touchEvent(g.win(), TouchScreen(), false);
+    touches.press(0, from + offset).commit();
+    touches.move(0, from + QPoint(40, 0) + offset).commit();
     QCOMPARE(g->Selected, 7);
+    const QPoint held = TilePos(*g, 7);
     // A second finger on another tile: pressed, moved, lifted.
-    QTest::touchEvent(g.win(), TouchScreen()).stationary(0).press(1, TrayPlace(8) + QPoint(38, 38) + offset);
-    QTest::touchEvent(g.win(), TouchScreen()).move(0, to + offset).move(1, QPoint(200, 500) + offset);
-    QTest::touchEvent(g.win(), TouchScreen()).stationary(0).release(1, QPoint(200, 500) + offset);
+    touches.stationary(0).press(1, TrayPlace(8) + QPoint(38, 38) + offset).commit();
+    QCOMPARE(TilePos(*g, 7), held);
+    touches.move(0, to + offset).move(1, QPoint(200, 500) + offset).commit();
+    touches.stationary(0).release(1, QPoint(200, 500) + offset).commit();
     QCOMPARE(g->Selected, 7);
     QCOMPARE(TilePos(*g, 8), TrayPlace(8));
     QCOMPARE(g->Turns(8), 0);
-    QTest::touchEvent(g.win(), TouchScreen()).release(0, to + offset);
+    touches.release(0, to + offset).commit();
     QCOMPARE(g->board.TileAt(2, 2), 7);
     QCOMPARE(g->Turns(7), 0);
   }
