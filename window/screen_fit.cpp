@@ -1,12 +1,6 @@
 #include "screen_fit.h"
 
-#include <QGridLayout>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QScreen>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QStyle>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -45,45 +39,6 @@ QMargins FrameOf(const QWidget& window) {
   const QRect inner = window.geometry();
   return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
           outer.bottom() - inner.bottom()};
-}
-
-void TFittingBox::showEvent(QShowEvent* event) {
-  QMessageBox::showEvent(event);  // sizes the box to its text
-  QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  if (scrolls_ || !screen) return;
-  const QRect area = screen->availableGeometry();
-  const QMargins frame = parentWidget() ? FrameOf(*parentWidget()->window()) : QMargins();
-  // The frame of the box is not known before it is shown; the main window's stands in for it.
-  const int room = area.height() - std::max(frame.top() + frame.bottom(), kLikelyFrame.top() + kLikelyFrame.bottom());
-  if (height() <= room) return;
-  auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-  auto* grid = qobject_cast<QGridLayout*>(layout());
-  if (!label || !grid) return;
-  int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-  const int index = grid->indexOf(label);
-  if (index < 0) return;
-  grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-  const int textWidth = label->width();
-  const int excess = height() - room;
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("rules_scroll"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setWidgetResizable(true);
-  grid->removeWidget(label);
-  scroll->setWidget(label);
-  grid->addWidget(scroll, row, column, rowSpan, columnSpan);
-  const int bar = scroll->verticalScrollBar()->sizeHint().width();
-  scroll->setFixedSize(textWidth + bar, std::max(label->height() - excess, 4 * fontMetrics().height()));
-  scrolls_ = true;
-  // The box sets its own fixed size as it is shown; it follows the scrolling text now.
-  setFixedSize(width() + bar, height() - (label->height() - scroll->height()));
-  // Centred on the game again, at its new height, and inside the work area.
-  const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
-  const int centre = over ? over->geometry().center().y() : area.center().y();
-  const int highest = area.top() + std::max(frame.top(), kLikelyFrame.top());
-  const int lowest = std::max(highest, area.bottom() + 1 - height() - std::max(frame.bottom(), kLikelyFrame.bottom()));
-  move(x(), std::clamp(centre - height() / 2, highest, lowest));
 }
 
 }  // namespace screenfit

@@ -1,11 +1,9 @@
 #pragma once
 // How the window and its dialogs fit the screen they open on: the largest scale at which a
 // window and the window manager's frame around it fit the work area (the screen without its
-// panels), where such a frame goes, and a message box whose text scrolls once it is taller than
-// the work area.
+// panels), and where such a frame goes.
 
 #include <QMargins>
-#include <QMessageBox>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -31,18 +29,5 @@ inline constexpr QMargins kLikelyFrame{4, 30, 4, 4};
 
 // The frame the window manager has put around a shown window, in the window's own pixels.
 QMargins FrameOf(const QWidget& window);
-
-// A message box that never grows taller than the work area of its screen: its text scrolls in
-// its place and the buttons stay in view.
-class TFittingBox : public QMessageBox {
- public:
-  using QMessageBox::QMessageBox;
-
- protected:
-  void showEvent(QShowEvent* event) override;
-
- private:
-  bool scrolls_ = false;  // the text has been moved into a scrolling area
-};
 
 }  // namespace screenfit

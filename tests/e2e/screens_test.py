@@ -175,6 +175,8 @@ def case(name, screen, panel, scale, args, shots):
             box, _ = framed(desktop, rules)
             if not inside(box, area):
                 raise rw.CheckFailed(f"the rules' frame {box} is not inside the work area {area}")
+            if box[2] < 300 or box[3] < min(300, area[3] // 2):  # its text readable, not a sliver
+                raise rw.CheckFailed(f"the rules' frame {box} is too small to read in")
             desktop.run("xdotool", "key", "Return")
     finally:
         desktop.stop()

@@ -2,9 +2,10 @@
 // 1280 x 720): the first window is scaled down to fit with its frame, and the rules scroll.
 #include <QtTest>
 
-#include <QMenuBar>
-#include <QPushButton>
 #include <QAbstractScrollArea>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 
 #include "game_fixture.h"
