@@ -99,6 +99,12 @@ void TImage::CopyRect(const TileSheet& source, int left, int top) {
 
 TImage::~TImage() = default;
 
+namespace {
+// Qt's raster engine hands a fill of more than 96 spans to its thread pool and waits for it,
+// which for a tile costs more than the fill: a tile is drawn in bands that it fills at once.
+constexpr int kBandRows = 40;
+}  // namespace
+
 void TImage::paintEvent(QPaintEvent*) {
   if (picture_.Width() == 0) return;
   const qreal scale = devicePixelRatioF();
@@ -111,7 +117,10 @@ void TImage::paintEvent(QPaintEvent*) {
       const QPointF origin = toDevice.map(QPointF(0, 0));
       const QSize device = (QSizeF(picture_.Width(), picture_.Height()) * scale).toSize();
       painter.setWorldTransform(toDevice.inverted());
-      painter.drawImage(QPoint(qRound(origin.x()), qRound(origin.y())), smooth_->For(picture_, device));
+      const QImage& drawn = smooth_->For(picture_, device);
+      const QPoint at(qRound(origin.x()), qRound(origin.y()));
+      for (int band = 0; band < drawn.height(); band += kBandRows)
+        painter.drawImage(at + QPoint(0, band), drawn, QRect(0, band, drawn.width(), std::min(kBandRows, drawn.height() - band)));
       if (fixed_) {
         painter.resetTransform();  // the mark is drawn in the tile's own pixels, as at whole scales
         PaintFixedMark(painter, size());
