@@ -133,7 +133,14 @@ void TImage::paintEvent(QPaintEvent*) {
     view_ = QImage(bits, picture_.Width(), picture_.Height(), picture_.BytesPerLine(), QImage::Format_RGBX8888);
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.drawImage(QPoint(0, 0), view_);
+  if (scale <= 1) {
+    painter.drawImage(QPoint(0, 0), view_);
+  } else {
+    // Scaled up, in bands of whole picture rows, as at fractional scales.
+    const int rows = std::max(1, static_cast<int>(kBandRows / scale));
+    for (int band = 0; band < view_.height(); band += rows)
+      painter.drawImage(QPoint(0, band), view_, QRect(0, band, view_.width(), std::min(rows, view_.height() - band)));
+  }
   if (fixed_) PaintFixedMark(painter, size());
 }
 

@@ -1,7 +1,8 @@
-// At a fractional device scale (run at 1.25, 1.5 and 1.75) a tile's drawing is as symmetric as
-// its picture: the all-red tile 1, mirrored left-right and top-bottom, equals itself but for
-// its white corner dot, in the tray and in a cell. Read from the window's backing store, the
-// pixels the screen gets.
+// The tiles, the frame bars and the keyboard cursor at device scales other than 1, read from the
+// window's backing store, the pixels the screen gets. At a fractional scale (run at 1.25, 1.5 and
+// 1.75) a tile's drawing is as symmetric as its picture: the all-red tile 1, mirrored left-right
+// and top-bottom, equals itself but for its white corner dot, in the tray and in a cell; at a
+// whole-number scale (2 and 3) each picture pixel is a solid block.
 #include <QtTest>
 
 #include <QBackingStore>
@@ -87,6 +88,32 @@ class FractionalScaleTest : public QObject {
       QCOMPARE(tile.size(), QSize(size, size));
       const QString wrong = Asymmetry(*shot, tile, dot);
       QVERIFY2(wrong.isEmpty(), qPrintable((inCell ? QStringLiteral("in cell (1, 1): ") : QStringLiteral("in the tray: ")) + wrong));
+    }
+  }
+
+  // At a whole-number scale every picture pixel is a solid block of scale x scale device pixels,
+  // for every tile, turned or not, in the tray and in a cell (run at 2 and 3).
+  void wholeScalesDrawSolidBlocks() {
+    MenuGame g;
+    const qreal ratio = g.top->devicePixelRatioF();
+    if (ratio != std::floor(ratio) || ratio < 2) QSKIP("run at a whole-number scale above 1");
+    const int scale = static_cast<int>(ratio);
+    g.turn(2);
+    g.place(3, 2, 2);
+    g.turn(3, 3);
+    g.top->repaint();
+    const auto* shot = dynamic_cast<const QImage*>(g.top->backingStore()->paintDevice());
+    QVERIFY(shot);
+    for (int n = 1; n <= kTileCount; ++n) {
+      const tessaro::Picture& picture = g->I[n]->picture();
+      const QPoint origin = g->P8->mapTo(g.top.get(), g->I[n]->pos()) * scale;
+      for (int y = 0; y < picture.Height() * scale; ++y)
+        for (int x = 0; x < picture.Width() * scale; ++x) {
+          const QRgb want = qRgb(RedOf(picture.Pixel(x / scale, y / scale)), GreenOf(picture.Pixel(x / scale, y / scale)),
+                                 BlueOf(picture.Pixel(x / scale, y / scale)));
+          if ((shot->pixel(origin + QPoint(x, y)) & 0xFFFFFF) != (want & 0xFFFFFF))
+            QFAIL(qPrintable(QStringLiteral("tile %1, device pixel (%2, %3)").arg(n).arg(x).arg(y)));
+        }
     }
   }
 
