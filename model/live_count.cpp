@@ -44,8 +44,8 @@ void CompletionCounter::Run() {
     waiting_.reset();
     newer_ = false;
     started_ = std::chrono::steady_clock::now();
-    lock.unlock();
     const std::optional<std::uint64_t> recalled = Recall(board);
+    lock.unlock();
     const std::uint64_t ways = recalled ? *recalled : solver_.Complete(board, newer_).ways;
     lock.lock();
     if (stop_) return;
@@ -56,6 +56,16 @@ void CompletionCounter::Run() {
     report_(ticket, ways);
     lock.lock();
   }
+}
+
+std::optional<std::uint64_t> CompletionCounter::Answer(const BoardState& board) {
+  const std::lock_guard lock(mutex_);
+  const std::optional<std::uint64_t> ways = Recall(board);
+  if (ways) {
+    waiting_.reset();  // a board waiting is older, and no longer wanted
+    if (std::chrono::steady_clock::now() - started_ >= kWorthCutting) newer_ = true;
+  }
+  return ways;
 }
 
 std::optional<std::uint64_t> CompletionCounter::Recall(const BoardState& board) {

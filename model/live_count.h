@@ -64,15 +64,18 @@ class CompletionCounter {
   CompletionCounter& operator=(const CompletionCounter&) = delete;
 
   void Count(const BoardState& board, std::uint64_t ticket);
+  // The ways of a board known beforehand or counted lately, at once, on the calling thread;
+  // nothing if it has to be counted. A count under way for an older board is then cut short.
+  std::optional<std::uint64_t> Answer(const BoardState& board);
 
  private:
   void Run();
-  std::optional<std::uint64_t> Recall(const BoardState& board);  // on the counting thread only
+  std::optional<std::uint64_t> Recall(const BoardState& board);  // with mutex_ held
 
   const Solver& solver_;
   Report report_;
   const Known known_;
-  CountMemory remembered_{kRemembered};  // the counting thread's
+  CountMemory remembered_{kRemembered};  // guarded by mutex_
   std::mutex mutex_;
   std::condition_variable wake_;
   std::optional<std::pair<BoardState, std::uint64_t>> waiting_;  // the board to count next, with its ticket

@@ -39,6 +39,11 @@ void TSolvability::Follow(const tessaro::BoardState& board) {
   if (!shown_) return;
   board_ = board;
   solved_ = board.Evaluate().solved;
+  // A board known or counted lately is shown at once, without the "…" in between.
+  if (const std::optional<std::uint64_t> ways = counter_->Answer(board)) {
+    Arrived(ticket_, *ways);
+    return;
+  }
   setText(QString::fromUtf8("…"));
   counter_->Count(board, ticket_);
 }

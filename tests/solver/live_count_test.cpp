@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "../board_corpus.h"
@@ -158,6 +159,62 @@ TEST(CompletionCounter, AnswersKnownBoardsWithTheirKnownWays) {
   ASSERT_EQ(reports.Until(2).back().second, 8'329'120u);
   counter.Count(mixed, 3);
   EXPECT_EQ(reports.Until(3).back().second, 42u);
+}
+
+// What is known or was counted lately is answered at once, on the caller's thread, and a board
+// still waiting to be counted is then no longer wanted.
+TEST(CompletionCounter, AnswersAtOnceWhatItKnowsOrHasCounted) {
+  const BoardState red = FramedBoard(kRedFrame);
+  const BoardState yellow = FramedBoard(kYellowFrame);
+  const std::vector<fixtures::CorpusBoard> corpus = fixtures::MakeBoardCorpus(TheSolver(), 1);
+  const BoardState& other = std::max_element(corpus.begin(), corpus.end(), [](const auto& a, const auto& b) {
+                              return a.placedOldestFirst.size() < b.placedOldestFirst.size();
+                            })->board;  // quick to count
+  // The counting thread is held in the report of ticket 1 until let go, so that a board can wait.
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool holding = false, letGo = false;
+  std::vector<std::uint64_t> tickets;
+  CompletionCounter counter(
+      TheSolver(),
+      [&](std::uint64_t ticket, std::uint64_t) {
+        std::unique_lock lock(mutex);
+        tickets.push_back(ticket);
+        if (ticket == 1) {
+          holding = true;
+          changed.notify_all();
+          changed.wait(lock, [&] { return letGo; });
+        }
+        changed.notify_all();
+      },
+      [&](const BoardState& board) -> std::optional<std::uint64_t> {
+        if (board == red) return 42;
+        return std::nullopt;
+      });
+  EXPECT_EQ(counter.Answer(red), 42u);
+  EXPECT_FALSE(counter.Answer(yellow)) << "not counted yet";
+  counter.Count(yellow, 1);
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(60), [&] { return holding; }));
+  }
+  EXPECT_EQ(counter.Answer(yellow), 8'329'120u) << "counted lately";
+  counter.Count(other, 2);  // waits while the thread reports ticket 1
+  EXPECT_EQ(counter.Answer(red), 42u);
+  {
+    const std::lock_guard lock(mutex);
+    letGo = true;
+  }
+  changed.notify_all();
+  {
+    // Time for the thread to count the waiting board, were it still wanted; it is quick.
+    std::unique_lock lock(mutex);
+    changed.wait_for(lock, std::chrono::milliseconds(500), [&] { return tickets.size() > 1; });
+  }
+  counter.Count(red, 3);
+  std::unique_lock lock(mutex);
+  ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(60), [&] { return !tickets.empty() && tickets.back() == 3; }));
+  EXPECT_EQ(tickets, (std::vector<std::uint64_t>{1, 3})) << "the board waiting when another was answered at once is not counted";
 }
 
 TEST(CountMemory, RecallsTheBoardsUsedLastUpToItsCapacity) {

@@ -398,14 +398,17 @@ class HintMenuTest : public QObject {
     QCOMPARE(shown, QStringList{want});
   }
 
-  // Closed in the middle of the longest count there is, the empty mixed frame: the counting
-  // thread ends with the window, and nothing is reported once it is closed.
+  // Closed in the middle of a count, of two tiles in the mixed frame (the empty frames and those
+  // with one tile are known without counting): the counting thread ends with the window, and
+  // nothing is reported once it is closed.
   void closingTheWindowDuringACountEndsCleanly() {
     const auto threads = [] { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
     auto g = std::make_unique<MenuGame>();
     const auto before = threads();
-    g->top->solvabilityAction()->trigger();
     QTest::mouseClick((*g)->R3, Qt::LeftButton);
+    g->place(1, 1, 1);
+    g->place(2, 4, 4);
+    g->top->solvabilityAction()->trigger();
     QCOMPARE(threads(), before + 1);
     QCOMPARE(g->top->solvability()->text(), QString::fromUtf8("…"));
     auto reported = std::make_shared<int>(0);
