@@ -27,7 +27,18 @@ x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
                                 ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
 x11.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 x11.XFlush.argtypes = [ctypes.c_void_p]
-x11.XMoveWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int]
+
+
+class SizeHints(ctypes.Structure):
+    _fields_ = [("flags", ctypes.c_long), ("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int),
+                ("height", ctypes.c_int), ("min_width", ctypes.c_int), ("min_height", ctypes.c_int),
+                ("max_width", ctypes.c_int), ("max_height", ctypes.c_int), ("width_inc", ctypes.c_int),
+                ("height_inc", ctypes.c_int), ("min_aspect", ctypes.c_int * 2), ("max_aspect", ctypes.c_int * 2),
+                ("base_width", ctypes.c_int), ("base_height", ctypes.c_int), ("win_gravity", ctypes.c_int)]
+
+
+x11.XSetWMNormalHints.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(SizeHints)]
+US_POSITION, US_SIZE = 1, 2
 
 XA_ATOM, XA_CARDINAL, PROP_MODE_REPLACE = 4, 6, 0
 
@@ -51,11 +62,10 @@ def main():
     values = (ctypes.c_long * 12)(*strut)
     x11.XChangeProperty(display, window, atom("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32, PROP_MODE_REPLACE, values, 12)
     x11.XChangeProperty(display, window, atom("_NET_WM_STRUT"), XA_CARDINAL, 32, PROP_MODE_REPLACE, values, 4)
+    # A panel lies along its edge: its place given as the user's, which the window manager keeps.
+    hints = SizeHints(flags=US_POSITION | US_SIZE, x=0, y=top, width=width, height=size)
+    x11.XSetWMNormalHints(display, window, ctypes.byref(hints))
     x11.XMapWindow(display, window)
-    # The window manager places a dock where it likes; a panel lies along its edge.
-    x11.XFlush(display)
-    time.sleep(0.2)
-    x11.XMoveWindow(display, window, 0, top)
     x11.XFlush(display)
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     print("docked", flush=True)
