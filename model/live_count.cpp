@@ -30,7 +30,7 @@ void CompletionCounter::Count(const BoardState& board, std::uint64_t ticket) {
   {
     const std::lock_guard lock(mutex_);
     waiting_.emplace(board, ticket);
-    if (std::chrono::steady_clock::now() - started_ >= kWorthCutting) newer_ = true;
+    CutShortIfWorthIt();
   }
   wake_.notify_one();
 }
@@ -58,12 +58,16 @@ void CompletionCounter::Run() {
   }
 }
 
+void CompletionCounter::CutShortIfWorthIt() {
+  if (std::chrono::steady_clock::now() - started_ >= kWorthCutting) newer_ = true;
+}
+
 std::optional<std::uint64_t> CompletionCounter::Answer(const BoardState& board) {
   const std::lock_guard lock(mutex_);
   const std::optional<std::uint64_t> ways = Recall(board);
   if (ways) {
     waiting_.reset();  // a board waiting is older, and no longer wanted
-    if (std::chrono::steady_clock::now() - started_ >= kWorthCutting) newer_ = true;
+    CutShortIfWorthIt();
   }
   return ways;
 }

@@ -71,6 +71,8 @@ class CompletionCounter {
  private:
   void Run();
   std::optional<std::uint64_t> Recall(const BoardState& board);  // with mutex_ held
+  // The count under way is no longer wanted: cut short unless it is about done; mutex_ held.
+  void CutShortIfWorthIt();
 
   const Solver& solver_;
   Report report_;

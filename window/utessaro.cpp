@@ -103,6 +103,12 @@ namespace {
 // Qt's raster engine hands a fill of more than 96 spans to its thread pool and waits for it,
 // which for a tile costs more than the fill: a tile is drawn in bands that it fills at once.
 constexpr int kBandRows = 40;
+
+// Draws the image at the point in bands of the given number of its rows.
+void DrawInBands(QPainter& painter, QPoint at, const QImage& image, int rows) {
+  for (int band = 0; band < image.height(); band += rows)
+    painter.drawImage(at + QPoint(0, band), image, QRect(0, band, image.width(), std::min(rows, image.height() - band)));
+}
 }  // namespace
 
 void TImage::paintEvent(QPaintEvent*) {
@@ -117,10 +123,7 @@ void TImage::paintEvent(QPaintEvent*) {
       const QPointF origin = toDevice.map(QPointF(0, 0));
       const QSize device = (QSizeF(picture_.Width(), picture_.Height()) * scale).toSize();
       painter.setWorldTransform(toDevice.inverted());
-      const QImage& drawn = smooth_->For(picture_, device);
-      const QPoint at(qRound(origin.x()), qRound(origin.y()));
-      for (int band = 0; band < drawn.height(); band += kBandRows)
-        painter.drawImage(at + QPoint(0, band), drawn, QRect(0, band, drawn.width(), std::min(kBandRows, drawn.height() - band)));
+      DrawInBands(painter, QPoint(qRound(origin.x()), qRound(origin.y())), smooth_->For(picture_, device), kBandRows);
       if (fixed_) {
         painter.resetTransform();  // the mark is drawn in the tile's own pixels, as at whole scales
         PaintFixedMark(painter, size());
@@ -133,14 +136,10 @@ void TImage::paintEvent(QPaintEvent*) {
     view_ = QImage(bits, picture_.Width(), picture_.Height(), picture_.BytesPerLine(), QImage::Format_RGBX8888);
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  if (scale <= 1) {
+  if (scale <= 1)
     painter.drawImage(QPoint(0, 0), view_);
-  } else {
-    // Scaled up, in bands of whole picture rows, as at fractional scales.
-    const int rows = std::max(1, static_cast<int>(kBandRows / scale));
-    for (int band = 0; band < view_.height(); band += rows)
-      painter.drawImage(QPoint(0, band), view_, QRect(0, band, view_.width(), std::min(rows, view_.height() - band)));
-  }
+  else  // scaled up, in bands of whole picture rows, as at fractional scales
+    DrawInBands(painter, QPoint(0, 0), view_, std::max(1, static_cast<int>(kBandRows / scale)));
   if (fixed_) PaintFixedMark(painter, size());
 }
 

@@ -183,8 +183,8 @@ void TZoom::WatchDecorations() {
 }
 
 void TZoom::ShrinkPaintingIfNeeded() {
+  // Called before the window exists: it opens on the primary screen.
   QScreen* screen = QGuiApplication::primaryScreen();
-  if (window_ && window_->screen()) screen = window_->screen();
   if (screen && screen->devicePixelRatio() < 1 - kSame) {
     if (!shrunk_) shrunk_ = std::make_unique<TShrunkPainting>();
   } else {

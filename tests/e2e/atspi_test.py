@@ -230,15 +230,13 @@ def main():
     parser.add_argument("--program", required=True, help="the game's binary")
     parser.add_argument("--logs", required=True, help="folder for the programs' output of a failed run")
     args = parser.parse_args()
-    tools = dict(rw.TOOLS, **a11y_session.TOOLS)
-    missing = sorted({p for tool, p in tools.items() if shutil.which(tool) is None and not os.path.exists(tool)})
     try:
         import gi  # noqa: F401
         import pyatspi  # noqa: F401
+        modules = ()
     except ImportError:
-        missing.append("python3-pyatspi")
-    if missing:
-        print(f"missing Debian packages: {' '.join(missing)} (./build.sh test installs them)", file=sys.stderr)
+        modules = ("python3-pyatspi",)
+    if rw.missing_packages(dict(rw.TOOLS, **a11y_session.TOOLS), also=modules):
         return 1
 
     shutil.rmtree(args.logs, ignore_errors=True)

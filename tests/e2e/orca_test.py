@@ -28,10 +28,7 @@ def main():
     parser.add_argument("--program", required=True, help="the game's binary")
     parser.add_argument("--logs", required=True, help="folder for Orca's log and the speech of a failed run")
     args = parser.parse_args()
-    tools = dict(rw.TOOLS, **a11y_session.TOOLS, **a11y_session.ORCA_TOOLS)
-    missing = sorted({p for tool, p in tools.items() if shutil.which(tool) is None and not os.path.exists(tool)})
-    if missing:
-        print(f"missing Debian packages: {' '.join(missing)} (./build.sh test installs them)", file=sys.stderr)
+    if rw.missing_packages(dict(rw.TOOLS, **a11y_session.TOOLS, **a11y_session.ORCA_TOOLS)):
         return 1
     shutil.rmtree(args.logs, ignore_errors=True)
     os.makedirs(args.logs)

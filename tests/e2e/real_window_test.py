@@ -93,6 +93,16 @@ class Step:
 START = time.monotonic()
 
 
+def missing_packages(tools, also=()):
+    """Says which Debian packages are missing for the tools (programs on the path, or files by
+    their path) and the packages also named; true if any is."""
+    missing = sorted({p for tool, p in tools.items() if shutil.which(tool) is None and not os.path.exists(tool)}
+                     | set(also))
+    if missing:
+        print(f"missing Debian packages: {' '.join(missing)} (./build.sh test installs them)", file=sys.stderr)
+    return bool(missing)
+
+
 def die_with_parent():
     # Should the test itself be killed, the X server, the window manager and the game go too.
     PR_SET_PDEATHSIG = 1
@@ -715,9 +725,7 @@ def main():
     parser.add_argument("--shots", required=True, help="folder for the screenshots of a failed run")
     args = parser.parse_args()
 
-    missing = sorted({package for tool, package in TOOLS.items() if shutil.which(tool) is None})
-    if missing:
-        print(f"missing Debian packages: {' '.join(missing)} (./build.sh test installs them)", file=sys.stderr)
+    if missing_packages(TOOLS):
         return 1
 
     shutil.rmtree(args.shots, ignore_errors=True)

@@ -191,9 +191,7 @@ def main():
     parser.add_argument("--only", action="append", help="run only the screens whose name starts with this (repeatable)")
     parser.add_argument("--skip", action="append", help="leave out the screens whose name starts with this (repeatable)")
     args = parser.parse_args()
-    missing = sorted({p for tool, p in rw.TOOLS.items() if shutil.which(tool) is None})
-    if missing:
-        print(f"missing Debian packages: {' '.join(missing)} (./build.sh test installs them)", file=sys.stderr)
+    if rw.missing_packages(rw.TOOLS):
         return 1
     shutil.rmtree(args.shots, ignore_errors=True)
     os.makedirs(args.shots)

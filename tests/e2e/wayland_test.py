@@ -161,10 +161,7 @@ def main():
     parser.add_argument("--shots", required=True)
     args = parser.parse_args()
     args.program, args.checker = os.path.abspath(args.program), os.path.abspath(args.checker)
-    missing = sorted({p for tool, p in TOOLS.items() if shutil.which(tool) is None}
-                     | (set() if os.path.exists(PLUGIN) else {"qt6-wayland"}))
-    if missing:
-        print(f"missing Debian packages: {' '.join(missing)} (./build.sh test installs them)", file=sys.stderr)
+    if rw.missing_packages(dict(TOOLS, **{PLUGIN: "qt6-wayland"})):
         return 1
     shutil.rmtree(args.shots, ignore_errors=True)
     os.makedirs(args.shots)
