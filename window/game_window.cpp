@@ -2,13 +2,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProxyStyle>
+
+#include <algorithm>
 
 #include "help_texts.h"
 #include "keyboard_play.h"
@@ -37,18 +37,54 @@ class TGameStyle : public QProxyStyle {
 // Room for the longest texts, "Lösung: 16 Steine zurückgelegt, 16 gelegt" and "noch 66.004.456 Lösungen".
 constexpr int kHintWidth = 320;
 constexpr int kCountWidth = 200;
+constexpr int kCornerGap = 24;    // between the hint and the count
+constexpr int kCornerRight = 8;   // after the count
+
+// The right end of the menu bar: the hint's text and the count side by side, each as wide as
+// its longest text, as tall as the taller of them. Placed by hand, as a box layout would place
+// them, since the layout code would be read in at start-up for these two alone.
+class TCorner : public QWidget {
+ public:
+  using QWidget::QWidget;
+  void Hold(QLabel* hint, QLabel* count) {
+    hint_ = hint;
+    count_ = count;
+    for (auto [label, width] : {std::pair<QLabel*, int>{hint, kHintWidth}, {count, kCountWidth}}) {
+      label->setMinimumWidth(width);
+      label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+  }
+  QSize sizeHint() const override {
+    const QSize hint = Wanted(hint_), count = Wanted(count_);
+    return {hint.width() + kCornerGap + count.width() + kCornerRight, std::max(hint.height(), count.height())};
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    const int hintWidth = Wanted(hint_).width();
+    hint_->setGeometry(0, 0, hintWidth, height());
+    count_->setGeometry(hintWidth + kCornerGap, 0, Wanted(count_).width(), height());
+  }
+
+ private:
+  static QSize Wanted(const QLabel* label) { return label->sizeHint().expandedTo(label->minimumSize()); }
+
+  QLabel* hint_ = nullptr;
+  QLabel* count_ = nullptr;
+};
 }  // namespace
 
-TGameWindow::TGameWindow() : QMainWindow(nullptr, kGameWindowFlags) {
+TGameWindow::TGameWindow() : QWidget(nullptr, kGameWindowFlags) {
   // Before any widget is polished, so that none is polished twice.
   if (!dynamic_cast<TGameStyle*>(QApplication::style())) QApplication::setStyle(new TGameStyle);
   setWindowTitle(QStringLiteral("Tessaro-Quadrate"));
   InstallMenuAccessibility();
   form_ = new Tmemory(this);
-  setCentralWidget(form_);
+  body_ = form_;
   setFont(form_->font());
 
-  QMenuBar* bar = menuBar();
+  bar_ = new QMenuBar(this);
+  QMenuBar* bar = bar_;
   gameMenu_ = bar->addMenu(QStringLiteral("&Spiel"));
   newGame_ = Command(gameMenu_, QStringLiteral("&Neues Spiel"), {QKeySequence(Qt::CTRL | Qt::Key_N)}, &TGameWindow::NewGame);
   raetsel_ = new TRaetselPlay(this, gameMenu_);
@@ -71,17 +107,10 @@ TGameWindow::TGameWindow() : QMainWindow(nullptr, kGameWindowFlags) {
 
   // The right end of the menu bar, there from the start and as wide as its longest texts need:
   // the menu bar sizes it only when it is set, and its height never changes.
-  auto* corner = new QWidget(bar);
-  auto* row = new QHBoxLayout(corner);
-  row->setContentsMargins(0, 0, 8, 0);
-  row->setSpacing(24);
+  auto* corner = new TCorner(bar);
   hintText_ = new QLabel(corner);
   solvabilityText_ = new TSolvability(corner);
-  for (auto [label, width] : {std::pair<QLabel*, int>{hintText_, kHintWidth}, {solvabilityText_, kCountWidth}}) {
-    label->setMinimumWidth(width);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(label);
-  }
+  corner->Hold(hintText_, solvabilityText_);
   bar->setCornerWidget(corner, Qt::TopRightCorner);
 
   solvabilityText_->Said = [this](const QString& count) { form_->Keys().Tell(count); };
@@ -89,8 +118,8 @@ TGameWindow::TGameWindow() : QMainWindow(nullptr, kGameWindowFlags) {
   FollowHistory();
 
   // Fixed at the client panel's size plus the menu bar's height, before the window exists.
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
-  layout()->activate();
+  setFixedSize(form_->width(), BarHeight() + form_->height());
+  PlaceParts();
   // Installed after the menu bar's own filter on this window, so it sees the keys first.
   installEventFilter(this);
   bar->installEventFilter(this);
@@ -160,7 +189,32 @@ bool TGameWindow::eventFilter(QObject* watched, QEvent* event) {
       default: break;
     }
   }
-  return QMainWindow::eventFilter(watched, event);
+  return QWidget::eventFilter(watched, event);
+}
+
+int TGameWindow::BarHeight() const {
+  // The height a layout gives a menu bar at the window's width.
+  const int asked = bar_->heightForWidth(std::max(width(), bar_->minimumWidth()));
+  return std::clamp(asked < 0 ? bar_->sizeHint().height() : asked, bar_->minimumSizeHint().height(),
+                    bar_->maximumHeight());
+}
+
+void TGameWindow::PlaceParts() {
+  const int bar = BarHeight();
+  bar_->setGeometry(0, 0, width(), bar);
+  body_->setGeometry(0, bar, width(), height() - bar);
+}
+
+void TGameWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlaceParts();
+}
+
+void TGameWindow::SetBody(QWidget* body) {
+  body_ = body;
+  body->setParent(this);
+  PlaceParts();
+  body->show();
 }
 
 void TGameWindow::NewGame() { form_->D1->click(); }  // exactly as the button does

@@ -2,14 +2,19 @@
 // The program's window: the game's client panel beneath a menu bar with the game's commands,
 // undo and redo, the hint, the solution and the live count of the ways left, the rules and the
 // about box. What the hint says and the live count show at the right end of the menu bar.
+//
+// A plain widget that places its menu bar and the panel beneath it itself: the main window's
+// layout, built for tool bars and docks this window never has, cost a fifth of a megabyte of
+// code read in at every start.
 
-#include <QMainWindow>
+#include <QWidget>
 
 #include <memory>
 
 class QAction;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class TRaetselPlay;
 class TSolvability;
 class Tmemory;
@@ -18,7 +23,7 @@ namespace tessaro {
 class Solver;
 }  // namespace tessaro
 
-class TGameWindow : public QMainWindow {
+class TGameWindow : public QWidget {
   Q_OBJECT  // its own class name, by which a screen reader's view of it is made (menu_accessible.h)
 
  public:
@@ -26,6 +31,10 @@ class TGameWindow : public QMainWindow {
   ~TGameWindow() override;
 
   Tmemory* form() const { return form_; }
+  QMenuBar* menuBar() const { return bar_; }
+  // The panel beneath the menu bar: the client panel, unless another one is set around it.
+  QWidget* body() const { return body_; }
+  void SetBody(QWidget* body);
 
   // The menu's commands, in the order the menus list them.
   QAction* newGameAction() const { return newGame_; }
@@ -48,8 +57,11 @@ class TGameWindow : public QMainWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  int BarHeight() const;
+  void PlaceParts();
   // An action of the menu that does nothing while a tile is in hand.
   QAction* Command(QMenu* menu, const QString& text, const QList<QKeySequence>& keys, void (TGameWindow::*run)());
   void NewGame();
@@ -64,6 +76,8 @@ class TGameWindow : public QMainWindow {
   void FollowHistory();
 
   Tmemory* form_;
+  QMenuBar* bar_;
+  QWidget* body_;
   QMenu* gameMenu_;
   QMenu* helpMenu_;
   QAction* newGame_;

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -144,10 +143,9 @@ void TZoom::Build(double level, bool fullScreen) {
   if (Built) Built(*window_);
 
   if (fullScreen) {
-    window_->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
     window_->setMinimumSize(0, 0);
     window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    window_->setCentralWidget(CentredPanel(window_->takeCentralWidget()));
+    window_->SetBody(CentredPanel(window_->form()));
     auto* leave = new QAction(window_.get());
     leave->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(leave, &QAction::triggered, this, [this] {
