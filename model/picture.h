@@ -27,6 +27,10 @@ class Picture {
   Picture() = default;
   // A white picture of the given size.
   Picture(int width, int height);
+  // A picture of the given size whose pixels are all still to be written, so that one about
+  // to be overwritten whole is not filled first.
+  struct Unfilled {};
+  Picture(int width, int height, Unfilled);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -62,10 +66,6 @@ class Picture {
     template <class U, class... Args>
     void construct(U* p, Args&&... args) { ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...); }
   };
-  struct Unfilled {};
-  // A picture of the given size whose pixels are all still to be written.
-  Picture(int width, int height, Unfilled);
-  friend void Rotate90(Picture& picture);
 
   int width_ = 0;
   int height_ = 0;

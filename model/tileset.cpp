@@ -161,22 +161,33 @@ std::optional<TileSheet> TileSheet::Open(std::span<const std::uint8_t> bytes) {
     const std::size_t at = static_cast<std::size_t>(paletteAt) + 4 * i;
     // Entries are blue, green, red, 0.
     sheet.stored_[i] = Picture::Stored(bytes[at + 2] | bytes[at + 1] << 8 | bytes[at] << 16);
+    sheet.screen_[i] = Picture::kOpaque | bytes[at + 2] << 16 | bytes[at + 1] << 8 | bytes[at];
   }
   static_assert(std::endian::native == std::endian::little, "a pair is copied as one 64-bit word, left pixel first");
-  std::array<bool, 256> usable{};
   for (std::uint32_t b = 0; b < 256; ++b) {
     sheet.pairs_[b] = sheet.stored_[b >> 4] | static_cast<std::uint64_t>(sheet.stored_[b & 0x0F]) << 32;
-    usable[b] = (b >> 4) < colours && (b & 0x0F) < colours;
+    sheet.screenPairs_[b] = sheet.screen_[b >> 4] | static_cast<std::uint64_t>(sheet.screen_[b & 0x0F]) << 32;
   }
-  // Every pixel must name an entry the file has; the padding after each row is not looked at.
+  // Every pixel must name an entry the file has, that is be below the number of colours; the
+  // padding after each row is not looked at. Eight bytes at a time: a nibble n of a byte gets
+  // 0x80 - colours added, which sets the byte's top bit exactly when n >= colours and never
+  // carries into the next byte.
+  constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+  const std::uint64_t add = (0x80 - colours) * kEachByte;
   const std::size_t wholeBytes = static_cast<std::size_t>(width / 2);
+  std::uint64_t bad = 0;
   for (std::size_t row = 0; row < static_cast<std::size_t>(height); ++row) {
     const std::uint8_t* in = sheet.pixels_.data() + row * sheet.stride_;
-    bool clean = true;
-    for (std::size_t i = 0; i < wholeBytes; ++i) clean &= usable[in[i]];
-    if (width % 2) clean &= (in[wholeBytes] >> 4) < colours;
-    if (!clean) return std::nullopt;
+    std::size_t i = 0;
+    for (; i + 8 <= wholeBytes; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, in + i, sizeof word);
+      bad |= (((word >> 4) & (0x0F * kEachByte)) + add) | ((word & (0x0F * kEachByte)) + add);
+    }
+    for (; i < wholeBytes; ++i) bad |= ((in[i] >> 4) + (0x80u - colours)) | ((in[i] & 0x0Fu) + (0x80u - colours));
+    if (width % 2) bad |= (in[wholeBytes] >> 4) + (0x80u - colours);
   }
+  if (bad & 0x80 * kEachByte) return std::nullopt;
   return sheet;
 }
 
@@ -199,18 +210,32 @@ EdgeColor TileSheet::Pixel(int x, int y) const {
   return static_cast<EdgeColor>(stored_[x % 2 ? b & 0x0F : b >> 4] & ~Picture::kOpaque);
 }
 
-void TileSheet::CopyTo(Picture& picture, int left, int top) const {
-  const int w = picture.Width();
-  assert(left >= 0 && top >= 0 && left + w <= width_ && top + picture.Height() <= height_);
-  for (int y = 0; y < picture.Height(); ++y) {
+void TileSheet::CopyTo(Picture& picture, int left, int top) const { CopyTo(picture, left, top, 0, picture.Height()); }
+
+void TileSheet::CopyTo(Picture& picture, int left, int top, int first, int rows) const {
+  assert(top + picture.Height() <= height_ && first + rows <= picture.Height());
+  CopyRows(stored_, pairs_, picture.Row(0), picture.Width(), left, top, picture.Width(), first, rows);
+}
+
+void TileSheet::CopyToScreen(std::uint32_t* out, std::ptrdiff_t stride, int left, int top, int width, int first,
+                             int rows) const {
+  CopyRows(screen_, screenPairs_, out, stride, left, top, width, first, rows);
+}
+
+void TileSheet::CopyRows(const std::array<std::uint32_t, 16>& single, const std::array<std::uint64_t, 256>& pairs,
+                         std::uint32_t* out, std::ptrdiff_t stride, int left, int top, int width, int first,
+                         int rows) const {
+  const int w = width;
+  assert(left >= 0 && top >= 0 && left + w <= width_ && first >= 0 && rows >= 0 && top + first + rows <= height_);
+  for (int y = first; y < first + rows; ++y) {
     const std::uint8_t* in = RowBytes(top + y) + left / 2;
-    std::uint32_t* out = picture.Row(y);
+    std::uint32_t* row = out + y * stride;
     int x = 0;
     if (left % 2 && w > 0) {  // the rectangle starts in the low half of a byte
-      out[x++] = stored_[*in++ & 0x0F];
+      row[x++] = single[*in++ & 0x0F];
     }
-    for (; x + 2 <= w; x += 2, ++in) std::memcpy(out + x, &pairs_[*in], sizeof pairs_[0]);
-    if (x < w) out[x] = stored_[*in >> 4];
+    for (; x + 2 <= w; x += 2, ++in) std::memcpy(row + x, &pairs[*in], sizeof pairs[0]);
+    if (x < w) row[x] = single[*in >> 4];
   }
 }
 

@@ -75,10 +75,20 @@ class TileSheet {
   // Writes the rectangle with top-left (left, top) and the picture's size onto the whole
   // picture. The rectangle must lie inside the sheet.
   void CopyTo(Picture& picture, int left, int top) const;
+  // The same for the rectangle's rows first .. first + rows - 1 only, onto the same rows of
+  // the picture; its other rows are left as they are.
+  void CopyTo(Picture& picture, int left, int top, int first, int rows) const;
+  // The rectangle with top-left (left, top), width pixels wide, rows first .. first + rows - 1
+  // of it only, as 32-bit screen pixels (0xFFRRGGBB, red in the third byte): its row y goes to
+  // out + y * stride.
+  void CopyToScreen(std::uint32_t* out, std::ptrdiff_t stride, int left, int top, int width, int first, int rows) const;
 
  private:
   TileSheet() = default;
   const std::uint8_t* RowBytes(int y) const;
+  // Rows of the rectangle through the given tables of single pixels and pairs.
+  void CopyRows(const std::array<std::uint32_t, 16>& single, const std::array<std::uint64_t, 256>& pairs,
+                std::uint32_t* out, std::ptrdiff_t stride, int left, int top, int width, int first, int rows) const;
 
   std::vector<std::uint8_t> owned_;  // empty unless the sheet holds its own bytes
   std::span<const std::uint8_t> pixels_;
@@ -88,6 +98,8 @@ class TileSheet {
   int height_ = 0;
   std::array<std::uint32_t, 16> stored_{};  // palette entry as a stored picture pixel
   std::array<std::uint64_t, 256> pairs_{};  // both pixels of a byte, the left one first in memory
+  std::array<std::uint32_t, 16> screen_{};  // the same as screen pixels
+  std::array<std::uint64_t, 256> screenPairs_{};
 };
 
 // Cuts tile n's picture from the carried sheet onto the whole of picture (76 x 76).

@@ -252,10 +252,10 @@ TKeyboardPlay::TileWhere TKeyboardPlay::WhereTileLies(int tile, Cell cell) const
 }
 
 QString TKeyboardPlay::TileSides(int tile) const {
-  const Picture& p = w_->I[tile]->picture();
-  const auto side = [&p](Edge edge) {
+  const TImage* image = w_->I[tile];
+  const auto side = [image](Edge edge) {
     for (const SamplePoint& s : kSamplePoints)
-      if (s.edge == edge) return ColourName(p.Pixel(s.x, s.y));
+      if (s.edge == edge) return ColourName(image->Pixel(s.x, s.y));
     return QString();
   };
   return QStringLiteral("Stein %1: oben %2, rechts %3, unten %4, links %5")
@@ -312,7 +312,7 @@ void TKeyboardPlay::NameTiles() {
       if (const int tile = w_->board.TileAt(column, row); tile != 0) cellOf[static_cast<std::size_t>(tile)] = {column, row};
   for (int n = 1; n <= kTileCount; ++n) {
     TImage* image = w_->I[n];
-    if (image->picture().Width() == 0) continue;
+    if (!image->HasPicture()) continue;
     // A name changes only with the tile's turns and where it lies, so a move renames just its tile.
     const TileWhere where = WhereTileLies(n, cellOf[static_cast<std::size_t>(n)]);
     const int said = ((w_->Turns(n) * 8 + where.kind) * 64 + where.cell.column * 8 + where.cell.row) * 2 + w_->IsFixed(n);

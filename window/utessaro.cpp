@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "drop_geometry.h"
 #include "field_accessible.h"
@@ -50,6 +51,24 @@ QColor ToQColor(EdgeColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 constexpr std::array<EdgeColor, 4> kRedBars{kRed, kRed, kRed, kRed};
 constexpr std::array<EdgeColor, 4> kYellowBars{kYellow, kYellow, kYellow, kYellow};
 constexpr std::array<EdgeColor, 4> kMixedBars{kRed, kYellow, kRed, kYellow};
+
+// The first widget below parent, in the order findChildren() lists them (each child before its
+// own children), named name in any case; without listing them all, as each new game asks for 24.
+QWidget* FirstNamed(const QObject* parent, const QString& name) {
+  for (QObject* child : parent->children()) {
+    if (child->isWidgetType() && child->objectName().compare(name, Qt::CaseInsensitive) == 0)
+      return static_cast<QWidget*>(child);
+    if (QWidget* below = FirstNamed(child, name)) return below;
+  }
+  return nullptr;
+}
+
+// Sizes a label of plain text without frame, margin, indent or word wrap as adjustSize() does,
+// to its text's bounding box, measuring the text once: the label's own size hint lays it out
+// three times over, which for the task text is a tenth of a millisecond of every start.
+void FitToText(QLabel* label) {
+  label->resize(label->fontMetrics().boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, label->text()).size());
+}
 
 }  // namespace
 
@@ -92,10 +111,27 @@ TImage::TImage(QWidget* parent, const char* name, QRect geometry, int number) : 
 }
 
 void TImage::CopyRect(const TileSheet& source, int left, int top) {
-  if (picture_.Width() == 0) picture_ = Picture(width(), height());
-  source.CopyTo(picture_, left, top);
+  source_ = &source;
+  sourceRect_ = {left, top, width(), height()};
+  picture_ = Picture();
+  view_ = QImage();
   update();
 }
+
+const Picture& TImage::picture() const {
+  if (source_) {
+    picture_ = Picture(sourceRect_.width(), sourceRect_.height(), Picture::Unfilled{});
+    source_->CopyTo(picture_, sourceRect_.x(), sourceRect_.y());
+    source_ = nullptr;
+  }
+  return picture_;
+}
+
+EdgeColor TImage::Pixel(int x, int y) const {
+  return source_ ? source_->Pixel(sourceRect_.x() + x, sourceRect_.y() + y) : picture_.Pixel(x, y);
+}
+
+Picture& TImage::picture() { return const_cast<Picture&>(std::as_const(*this).picture()); }
 
 TImage::~TImage() = default;
 
@@ -111,9 +147,28 @@ void DrawInBands(QPainter& painter, QPoint at, const QImage& image, int rows) {
 }
 }  // namespace
 
-void TImage::paintEvent(QPaintEvent*) {
-  if (picture_.Width() == 0) return;
+void TImage::PaintFromSheet(QPainter& painter, QRect area) const {
+  area &= rect();
+  if (area.isEmpty()) return;
+  // The rows to be drawn, cut afresh at every paint into pixels all images share, in Qt's own
+  // 32-bit format, which it copies to the screen without converting.
+  static QImage rows;
+  if (rows.size() != sourceRect_.size()) rows = QImage(sourceRect_.size(), QImage::Format_RGB32);
+  source_->CopyToScreen(reinterpret_cast<std::uint32_t*>(rows.bits()), rows.bytesPerLine() / 4, sourceRect_.x(),
+                        sourceRect_.y(), sourceRect_.width(), area.top(), area.height());
+  painter.drawImage(QPoint(0, area.top()), rows, QRect(0, area.top(), rows.width(), area.height()));
+}
+
+void TImage::paintEvent(QPaintEvent* event) {
+  if (!HasPicture()) return;
   const qreal scale = devicePixelRatioF();
+  if (source_ && scale == 1) {
+    QPainter painter(this);
+    PaintFromSheet(painter, event->rect());
+    if (fixed_) PaintFixedMark(painter, size());
+    return;
+  }
+  const Picture& shown = picture();
   if (scale != std::floor(scale)) {
     // Drawn in device pixels, from the device pixel Qt puts the image's top-left at.
     QPainter painter(this);
@@ -121,9 +176,9 @@ void TImage::paintEvent(QPaintEvent*) {
     if (toDevice.type() <= QTransform::TxScale) {
       if (!smooth_) smooth_ = std::make_unique<TSmoothedPicture>();
       const QPointF origin = toDevice.map(QPointF(0, 0));
-      const QSize device = (QSizeF(picture_.Width(), picture_.Height()) * scale).toSize();
+      const QSize device = (QSizeF(shown.Width(), shown.Height()) * scale).toSize();
       painter.setWorldTransform(toDevice.inverted());
-      DrawInBands(painter, QPoint(qRound(origin.x()), qRound(origin.y())), smooth_->For(picture_, device), kBandRows);
+      DrawInBands(painter, QPoint(qRound(origin.x()), qRound(origin.y())), smooth_->For(shown, device), kBandRows);
       if (fixed_) {
         painter.resetTransform();  // the mark is drawn in the tile's own pixels, as at whole scales
         PaintFixedMark(painter, size());
@@ -131,9 +186,9 @@ void TImage::paintEvent(QPaintEvent*) {
       return;
     }
   }
-  const auto* bits = reinterpret_cast<const uchar*>(picture_.Data());
-  if (view_.constBits() != bits || view_.width() != picture_.Width())
-    view_ = QImage(bits, picture_.Width(), picture_.Height(), picture_.BytesPerLine(), QImage::Format_RGBX8888);
+  const auto* bits = reinterpret_cast<const uchar*>(shown.Data());
+  if (view_.constBits() != bits || view_.width() != shown.Width())
+    view_ = QImage(bits, shown.Width(), shown.Height(), shown.BytesPerLine(), QImage::Format_RGBX8888);
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   if (scale <= 1)
@@ -261,7 +316,7 @@ Tmemory::Tmemory(QWidget* parent) : QWidget(parent, parent ? Qt::Widget : kGameW
   L1 = new TCountLabel(QStringLiteral("0 Fehler"), P8);
   L1->setObjectName(QStringLiteral("L1"));
   L1->move(792, 480);
-  L1->adjustSize();
+  FitToText(L1);
   L1->setAttribute(Qt::WA_TransparentForMouseEvents);
   P1 = new TPanel(P8, "P1", {528, 160, 8, 301}, kRed);
   P7 = new TPanel(P8, "P7", {0, 604, kClientWidth, 116}, 0xF0F0F0);
@@ -271,7 +326,7 @@ Tmemory::Tmemory(QWidget* parent) : QWidget(parent, parent ? Qt::Widget : kGameW
   L2 = new QLabel(QString::fromUtf8(kTaskText), P7);
   L2->setObjectName(QStringLiteral("L2"));
   L2->move(48, 16);
-  L2->adjustSize();
+  FitToText(L2);
   D1 = new QPushButton(QStringLiteral("Neues Spiel"), P7);
   D1->setObjectName(QStringLiteral("D1"));
   D1->setGeometry(792, 50, 113, 25);
@@ -317,12 +372,7 @@ Tmemory::~Tmemory() {
   if (memory == this) memory = nullptr;
 }
 
-QWidget* Tmemory::FindComponent(const QString& name) const {
-  const QList<QWidget*> all = findChildren<QWidget*>();
-  for (QWidget* w : all)
-    if (w->objectName().compare(name, Qt::CaseInsensitive) == 0) return w;
-  return nullptr;
-}
+QWidget* Tmemory::FindComponent(const QString& name) const { return FirstNamed(this, name); }
 
 void Tmemory::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
@@ -399,11 +449,11 @@ void Tmemory::Evaluate() {
 void Tmemory::ShowErrorCount(int count, const std::string& label) {
   // A new text is announced to a screen reader by the label itself; the same text is not.
   L1->setText(QString::fromStdString(label));
-  // Measuring the text lays it out three times over, some 20 us, nearly all of a drop; there
-  // are only 41 counts, so each one's size is measured once and then reused.
+  // Measuring the text lays it out, most of a drop; there are only 41 counts, so each one's size
+  // is measured once and then reused.
   QSize& size = errorLabelSizes_.at(static_cast<std::size_t>(count));
   if (!size.isValid()) {
-    L1->adjustSize();
+    FitToText(L1);
     size = L1->size();
   } else {
     L1->resize(size);

@@ -64,10 +64,15 @@ class TImage : public QWidget {
   TImage(QWidget* parent, const char* name, QRect geometry, int number = 0);
   ~TImage() override;
   int Number() const { return number_; }  // the tile it shows, 1..24; 0 for the sheet
-  tessaro::Picture& picture() { return picture_; }
-  const tessaro::Picture& picture() const { return picture_; }
-  // Copies the sheet's rectangle at (left, top) onto the whole picture; a missing picture
-  // is first created white at the image's size.
+  // The picture; one still showing its rectangle of the sheet gets its own pixels here.
+  tessaro::Picture& picture();
+  const tessaro::Picture& picture() const;
+  bool HasPicture() const { return source_ || picture_.Width() != 0; }
+  // A pixel of the picture, read where it is, without making the picture.
+  tessaro::EdgeColor Pixel(int x, int y) const;
+  // Shows the sheet's rectangle at (left, top), at the image's size. Until the picture is
+  // first asked for, the image draws straight from the sheet and holds no pixels of its own:
+  // most tiles of a game are never turned or laid down. The sheet must outlive the image.
   void CopyRect(const tessaro::TileSheet& source, int left, int top);
   // A Rätsel's fixed tile carries a mark over its picture, which the picture never holds.
   void SetFixed(bool fixed);
@@ -77,7 +82,11 @@ class TImage : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  tessaro::Picture picture_;
+  void PaintFromSheet(QPainter& painter, QRect area) const;
+
+  mutable tessaro::Picture picture_;
+  mutable const tessaro::TileSheet* source_ = nullptr;  // while the picture is still the sheet's
+  QRect sourceRect_;
   QImage view_;  // the picture's pixels as Qt sees them, rebuilt when the buffer moves
   std::unique_ptr<TSmoothedPicture> smooth_;  // made at the first fractional scale
   int number_;

@@ -137,6 +137,28 @@ void ExpectSample(const std::vector<std::uint8_t>& file) {
           sheet->CopyTo(fromFile, left, top);
           fromPicture.CopyFrom(sample, left, top);
           EXPECT_EQ(fromFile, fromPicture) << w << " x " << h << " at " << left << ", " << top;
+          // As screen pixels, 0xFFRRGGBB, into rows with room to spare.
+          std::vector<std::uint32_t> screen(static_cast<std::size_t>(7 * h), 0);
+          sheet->CopyToScreen(screen.data(), 7, left, top, w, 0, h);
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < 7; ++x) {
+              const EdgeColor c = fromPicture.Pixel(std::min(x, w - 1), y);
+              const std::uint32_t rgb = 0xFF000000u | static_cast<std::uint32_t>(RedOf(c) << 16 | GreenOf(c) << 8 | BlueOf(c));
+              EXPECT_EQ(screen[static_cast<std::size_t>(y * 7 + x)], x < w ? rgb : 0u) << w << " x " << h << " at " << left << ", " << top;
+            }
+          // Some of its rows only: those and no others are written.
+          constexpr EdgeColor kUnwritten = 0x123456;
+          for (int first = 0; first < h; ++first)
+            for (int rows = 0; first + rows <= h; ++rows) {
+              Picture some(w, h);
+              for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) some.SetPixel(x, y, kUnwritten);
+              sheet->CopyTo(some, left, top, first, rows);
+              for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                  EXPECT_EQ(some.Pixel(x, y), y >= first && y < first + rows ? fromPicture.Pixel(x, y) : kUnwritten)
+                      << w << " x " << h << " at " << left << ", " << top << ", rows " << first << " + " << rows;
+            }
         }
 }
 

@@ -63,6 +63,8 @@ class StartupTest : public QObject {
                                          "verschieben, dass stets nur gleiche Farben aneinandertreffen. "));
     QCOMPARE(lines[1], QString::fromUtf8("Die äußeren Felder müssen die Farbe des Rahmens besitzen."));
     QCOMPARE(lines[2], QString::fromUtf8("Ein Klick mit der rechten Maustaste dreht ein Quadrat um 90°."));
+    // Each label is as large as its text asks, no more, no less.
+    for (QLabel* label : {static_cast<QLabel*>(g->L1), g->L2}) QCOMPARE(label->size(), label->sizeHint());
     QVERIFY(!g->I[25]->isVisible());
   }
 
