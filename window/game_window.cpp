@@ -118,7 +118,7 @@ TGameWindow::TGameWindow() : QWidget(nullptr, kGameWindowFlags) {
   FollowHistory();
 
   // Fixed at the client panel's size plus the menu bar's height, before the window exists.
-  setFixedSize(form_->width(), BarHeight() + form_->height());
+  setFixedSize(form_->width(), BarHeight(form_->width()) + form_->height());
   PlaceParts();
   // Installed after the menu bar's own filter on this window, so it sees the keys first.
   installEventFilter(this);
@@ -192,15 +192,15 @@ bool TGameWindow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-int TGameWindow::BarHeight() const {
-  // The height a layout gives a menu bar at the window's width.
-  const int asked = bar_->heightForWidth(std::max(width(), bar_->minimumWidth()));
+int TGameWindow::BarHeight(int width) const {
+  // The height a layout gives a menu bar at that width.
+  const int asked = bar_->heightForWidth(std::max(width, bar_->minimumWidth()));
   return std::clamp(asked < 0 ? bar_->sizeHint().height() : asked, bar_->minimumSizeHint().height(),
                     bar_->maximumHeight());
 }
 
 void TGameWindow::PlaceParts() {
-  const int bar = BarHeight();
+  const int bar = BarHeight(width());
   bar_->setGeometry(0, 0, width(), bar);
   body_->setGeometry(0, bar, width(), height() - bar);
 }

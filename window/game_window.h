@@ -60,7 +60,7 @@ class TGameWindow : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  int BarHeight() const;
+  int BarHeight(int width) const;
   void PlaceParts();
   // An action of the menu that does nothing while a tile is in hand.
   QAction* Command(QMenu* menu, const QString& text, const QList<QKeySequence>& keys, void (TGameWindow::*run)());
