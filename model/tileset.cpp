@@ -225,17 +225,16 @@ void TileSheet::CopyToScreen(std::uint32_t* out, std::ptrdiff_t stride, int left
 void TileSheet::CopyRows(const std::array<std::uint32_t, 16>& single, const std::array<std::uint64_t, 256>& pairs,
                          std::uint32_t* out, std::ptrdiff_t stride, int left, int top, int width, int first,
                          int rows) const {
-  const int w = width;
-  assert(left >= 0 && top >= 0 && left + w <= width_ && first >= 0 && rows >= 0 && top + first + rows <= height_);
+  assert(left >= 0 && top >= 0 && left + width <= width_ && first >= 0 && rows >= 0 && top + first + rows <= height_);
   for (int y = first; y < first + rows; ++y) {
     const std::uint8_t* in = RowBytes(top + y) + left / 2;
     std::uint32_t* row = out + y * stride;
     int x = 0;
-    if (left % 2 && w > 0) {  // the rectangle starts in the low half of a byte
+    if (left % 2 && width > 0) {  // the rectangle starts in the low half of a byte
       row[x++] = single[*in++ & 0x0F];
     }
-    for (; x + 2 <= w; x += 2, ++in) std::memcpy(row + x, &pairs[*in], sizeof pairs[0]);
-    if (x < w) row[x] = single[*in >> 4];
+    for (; x + 2 <= width; x += 2, ++in) std::memcpy(row + x, &pairs[*in], sizeof pairs[0]);
+    if (x < width) row[x] = single[*in >> 4];
   }
 }
 

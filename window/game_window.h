@@ -32,8 +32,7 @@ class TGameWindow : public QWidget {
 
   Tmemory* form() const { return form_; }
   QMenuBar* menuBar() const { return bar_; }
-  // The panel beneath the menu bar: the client panel, unless another one is set around it.
-  QWidget* body() const { return body_; }
+  // Sets the panel beneath the menu bar, which is the client panel unless one is set around it.
   void SetBody(QWidget* body);
 
   // The menu's commands, in the order the menus list them.
