@@ -169,14 +169,14 @@ std::optional<TileSheet> TileSheet::Open(std::span<const std::uint8_t> bytes) {
     sheet.screenPairs_[b] = sheet.screen_[b >> 4] | static_cast<std::uint64_t>(sheet.screen_[b & 0x0F]) << 32;
   }
   // Every pixel must name an entry the file has, that is be below the number of colours; the
-  // padding after each row is not looked at. Eight bytes at a time: a nibble n of a byte gets
-  // 0x80 - colours added, which sets the byte's top bit exactly when n >= colours and never
-  // carries into the next byte.
+  // padding after each row is not looked at. With all sixteen entries every 4-bit pixel does.
+  // Eight bytes at a time: a nibble n of a byte gets 0x80 - colours added, which sets the byte's
+  // top bit exactly when n >= colours and never carries into the next byte.
   constexpr std::uint64_t kEachByte = 0x0101010101010101u;
   const std::uint64_t add = (0x80 - colours) * kEachByte;
   const std::size_t wholeBytes = static_cast<std::size_t>(width / 2);
   std::uint64_t bad = 0;
-  for (std::size_t row = 0; row < static_cast<std::size_t>(height); ++row) {
+  for (std::size_t row = 0; colours < kPaletteSize && row < static_cast<std::size_t>(height); ++row) {
     const std::uint8_t* in = sheet.pixels_.data() + row * sheet.stride_;
     std::size_t i = 0;
     for (; i + 8 <= wholeBytes; i += 8) {
@@ -232,6 +232,13 @@ void TileSheet::CopyRows(const std::array<std::uint32_t, 16>& single, const std:
     int x = 0;
     if (left % 2 && width > 0) {  // the rectangle starts in the low half of a byte
       row[x++] = single[*in++ & 0x0F];
+    }
+    // Eight bytes of the sheet read at once, each giving two pixels from the pair table.
+    for (; x + 16 <= width; x += 16, in += 8) {
+      std::uint64_t eight;
+      std::memcpy(&eight, in, sizeof eight);
+      const auto put = [&](int k) { std::memcpy(row + x + 2 * k, &pairs[(eight >> (8 * k)) & 0xFF], sizeof pairs[0]); };
+      put(0), put(1), put(2), put(3), put(4), put(5), put(6), put(7);  // written out: the compiler keeps a loop
     }
     for (; x + 2 <= width; x += 2, ++in) std::memcpy(row + x, &pairs[*in], sizeof pairs[0]);
     if (x < width) row[x] = single[*in >> 4];

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStringBuilder>
 
 #include "field_accessible.h"
 #include "field_cursor.h"
@@ -258,9 +259,10 @@ QString TKeyboardPlay::TileSides(int tile) const {
       if (s.edge == edge) return ColourName(image->Pixel(s.x, s.y));
     return QString();
   };
-  return QStringLiteral("Stein %1: oben %2, rechts %3, unten %4, links %5")
-      .arg(tile)
-      .arg(side(Edge::Top), side(Edge::Right), side(Edge::Bottom), side(Edge::Left));
+  // Joined in one go: the 24 names are made at every start, and arg() parses its pattern each time.
+  return QStringLiteral("Stein ") % QString::number(tile) % QStringLiteral(": oben ") % side(Edge::Top) %
+         QStringLiteral(", rechts ") % side(Edge::Right) % QStringLiteral(", unten ") % side(Edge::Bottom) %
+         QStringLiteral(", links ") % side(Edge::Left);
 }
 
 QString TKeyboardPlay::TileDescription(int tile, const TileWhere& where) const {

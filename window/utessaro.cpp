@@ -374,12 +374,26 @@ Tmemory::~Tmemory() {
 
 QWidget* Tmemory::FindComponent(const QString& name) const { return FirstNamed(this, name); }
 
+void Tmemory::setVisible(bool visible) {
+  // The first game is laid out as the panel is first shown, just before its tiles become
+  // visible: moving 24 shown tiles would have Qt account for every uncovered pixel of each.
+  if (visible && !isVisible()) StartFirstGame();
+  QWidget::setVisible(visible);
+}
+
 void Tmemory::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  StartFirstGame();  // when shown with its window, without being shown itself
+  if (!centred_) {
+    centred_ = true;
+    CentreOnScreen();
+  }
+}
+
+void Tmemory::StartFirstGame() {
   if (firstShown_) return;  // restoring or re-showing starts no new game
   firstShown_ = true;
   FormActivate(this);
-  CentreOnScreen();
 }
 
 void Tmemory::CentreOnScreen() {
@@ -820,6 +834,7 @@ void Tmemory::Redo() {
 
 void Tmemory::Adopt(const PlayHistory& history) {
   firstShown_ = true;
+  centred_ = true;  // the window that takes the game over is placed by its maker
   const TileSheet& sheet = sheetImage_->sheet();
   for (int n = 1; n <= kTileCount; ++n) {
     Tiles[n] = I[n];

@@ -142,6 +142,7 @@ class Tmemory : public QWidget {
   // A window of its own, or with a parent the client area of a window that adds a menu bar.
   explicit Tmemory(QWidget* parent = nullptr);
   ~Tmemory() override;
+  void setVisible(bool visible) override;
 
   // Components, in creation order of their references.
   TPanel* P8;
@@ -269,6 +270,7 @@ class Tmemory : public QWidget {
   void EndDragAtLastPointer();
   bool PlaceIfOnFreeCell(int tile);
   void CentreOnScreen();
+  void StartFirstGame();
   void BringToFront(TImage* tile);
   // Writes the label text into L1 and sizes L1 to it.
   void ShowErrorCount(int count, const std::string& label);
@@ -291,7 +293,8 @@ class Tmemory : public QWidget {
   // swallows them. Ending a drag does not end the capture.
   QWidget* captured_ = nullptr;
   QPoint lastPointer_;     // last pointer position seen, in client-panel pixels
-  bool firstShown_ = false;
+  bool firstShown_ = false;  // the first game is laid out
+  bool centred_ = false;     // the window is centred on its screen, at its first show
   std::array<QSize, 41> errorLabelSizes_;  // L1's size for each count 0..40, invalid until first shown
   TImage* opaqueTile_ = nullptr;           // the tile last taken in hand, the only one marked opaque
   TSheetImage* sheetImage_ = nullptr;      // I[25]
