@@ -336,12 +336,12 @@ int RunParent(int runs, int rounds, int idleSeconds) {
   if (!platform || std::strcmp(platform, "offscreen") == 0)
     setenv("QT_QPA_PLATFORM", "offscreen:configfile=" TESSARO_BIG_SCREEN, 1);
   constexpr std::array<const char*, 5> kKinds = {"game", "bare", "text", "form", "program"};
-  constexpr std::size_t kGame = 0, kText = 2;
+  constexpr std::size_t kGame = 0, kText = 2, kForm = 3;
   // One of each first, so that all find the libraries and fonts in the page cache.
   for (const char* kind : kKinds) MeasureStartup(kind);
   Runs all(kKinds.size());
   // Per round, the game's ratio of medians beside the window with one label.
-  std::vector<double> timeRatios, cpuRatios, memoryRatios;
+  std::vector<double> timeRatios, cpuRatios, memoryRatios, panelCpuRatios;
   for (int round = 0; round < rounds; ++round) {
     Runs these(kKinds.size());
     for (int i = 0; i < runs; ++i)
@@ -358,6 +358,7 @@ int RunParent(int runs, int rounds, int idleSeconds) {
     timeRatios.push_back(Median(these.ms[kGame]) / Median(these.ms[kText]));
     cpuRatios.push_back(Median(these.cpu[kGame]) / Median(these.cpu[kText]));
     memoryRatios.push_back(Median(these.kb[kGame]) / Median(these.kb[kText]));
+    panelCpuRatios.push_back(Median(these.cpu[kForm]) / Median(these.cpu[kText]));
   }
   const std::vector<double>& gameMs = all.ms[0];
   const std::vector<double>& bareMs = all.ms[1];
@@ -405,6 +406,9 @@ int RunParent(int runs, int rounds, int idleSeconds) {
               cpuMedian <= 1.10 ? "kept" : "MISSED");
   std::printf("  %-30s %s  budget <= 1.05x  %s\n", "peak memory", Spread(memoryRatios).c_str(),
               memoryMedian <= 1.05 ? "kept" : "MISSED");
+  // The client panel alone, without the menu bar and what it brings: how much of the budget the
+  // panel's own components and texts take.
+  std::printf("  %-30s %s\n", "CPU, the game without menu bar", Spread(panelCpuRatios).c_str());
   std::printf("  %-44s %+10.2f ms  %+.0f kB\n", "what the menu bar adds", Median(gameMs) - Median(ms[3]),
               Median(gameKb) - Median(kb[3]));
   std::printf("  %-44s %+10.2f ms  %+.0f kB   (%.3fx, %.3fx memory)\n", "what the zoom and its fit add, the program",
