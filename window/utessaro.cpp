@@ -376,7 +376,7 @@ QWidget* Tmemory::FindComponent(const QString& name) const { return FirstNamed(t
 
 void Tmemory::setVisible(bool visible) {
   // The first game is laid out as the panel is first shown, just before its tiles become
-  // visible: moving 24 shown tiles would have Qt account for every uncovered pixel of each.
+  // visible: for each of 24 shown tiles moved, Qt works out and marks what the move uncovers.
   if (visible && !isVisible()) StartFirstGame();
   QWidget::setVisible(visible);
 }
