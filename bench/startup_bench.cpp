@@ -90,8 +90,8 @@ std::string ResidentLine() {
   return text;
 }
 
-// Watches every event of the application: reports the first painted frame, and from then
-// on counts timer events and the event loop's wake-ups.
+// Watches every event of the application once its window is shown: reports the first painted
+// frame, and from then on counts timer events and the event loop's wake-ups.
 class Watcher : public QObject {
  public:
   Watcher(int reportFd, int controlFd) : reportFd_(reportFd), controlFd_(controlFd) {
@@ -164,7 +164,6 @@ class Watcher : public QObject {
 int RunWindow(int argc, char** argv, const std::string& kind, int reportFd, int controlFd) {
   QApplication app(argc, argv);
   Watcher watcher(reportFd, controlFd);
-  app.installEventFilter(&watcher);
   std::unique_ptr<QWidget> window;
   std::unique_ptr<TZoom> zoom;
   if (kind == "program") {
@@ -196,6 +195,10 @@ int RunWindow(int argc, char** argv, const std::string& kind, int reportFd, int 
     }
   }
   if (window) window->show();
+  // Watching from here on: the window is painted in the event loop, and the thousands of
+  // events of building a window with many widgets would each pass the filter first, a cost of
+  // the bench, not of the window.
+  app.installEventFilter(&watcher);
   return app.exec();
 }
 
