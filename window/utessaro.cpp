@@ -377,13 +377,13 @@ QWidget* Tmemory::FindComponent(const QString& name) const { return FirstNamed(t
 void Tmemory::setVisible(bool visible) {
   // The first game is laid out as the panel is first shown, just before its tiles become
   // visible: for each of 24 shown tiles moved, Qt works out and marks what the move uncovers.
-  if (visible && !isVisible()) StartFirstGame();
+  if (visible) StartFirstGame();
   QWidget::setVisible(visible);
 }
 
 void Tmemory::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  StartFirstGame();  // when shown with its window, without being shown itself
+  StartFirstGame();  // should Qt ever show the panel without calling setVisible
   if (!centred_) {
     centred_ = true;
     CentreOnScreen();

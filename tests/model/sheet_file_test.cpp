@@ -92,7 +92,19 @@ void ExpectDrawnSheet(const TileSheet& sheet) {
   for (int tile = 1; tile <= kTileCount; ++tile) {
     Picture cut(kTileSize, kTileSize);
     CutTile(sheet, tile, cut);
-    EXPECT_EQ(cut, DrawTile(kTiles[tile - 1])) << "tile " << tile;
+    const Picture want = DrawTile(kTiles[tile - 1]);
+    EXPECT_EQ(cut, want) << "tile " << tile;
+    // As the window draws an uncut tile: straight from the sheet into screen pixels.
+    std::vector<std::uint32_t> screen(static_cast<std::size_t>(kTileSize * kTileSize));
+    sheet.CopyToScreen(screen.data(), kTileSize, SheetLeft(tile), SheetTop(tile), kTileSize, 0, kTileSize);
+    int wrongOnScreen = 0;
+    for (int y = 0; y < kTileSize; ++y)
+      for (int x = 0; x < kTileSize; ++x) {
+        const EdgeColor c = want.Pixel(x, y);
+        wrongOnScreen += screen[static_cast<std::size_t>(y * kTileSize + x)] !=
+                         (0xFF000000u | static_cast<std::uint32_t>(RedOf(c) << 16 | GreenOf(c) << 8 | BlueOf(c)));
+      }
+    EXPECT_EQ(wrongOnScreen, 0) << "tile " << tile;
   }
 }
 
