@@ -96,6 +96,7 @@ class BestTimes {
 enum class BestTimesStatus : std::uint8_t {
   Read,           // read; bad lines skipped, as counted
   Empty,          // no text at all: no times yet
+  Unreadable,     // the file could not be read at all: a folder, no permission (told by the store)
   TooLarge,       // larger than the tables can be
   NotBestTimes,   // the first line names no best times of this program
   NewerVersion,   // written by a newer version of the program
