@@ -18,18 +18,22 @@ std::pair<std::size_t, std::size_t> LineSpan(const std::string& piece, std::size
 
 std::string SavedGameSnapshot::Text() const {
   std::string out;
-  std::size_t size = 256 + kSavedGameEnd.size();
-  for (const auto& piece : pieces_) size += piece->size();
+  std::size_t size = 256 + kSavedGameEnd.size() + (last_ ? last_->size() : 0);
+  if (full_)
+    for (const auto& piece : *full_) size += piece->size();
   out.reserve(size);
   AppendSavedHeader(out, settings_, states_, position_);
-  for (const auto& piece : pieces_) out += *piece;
+  if (full_)
+    for (const auto& piece : *full_) out += *piece;
+  if (last_) out += *last_;
   out += kSavedGameEnd;
   return out;
 }
 
 void SavedGameLog::Reset(const PlayHistory& history) {
   const StateRange range = SavedRange(history);
-  pieces_.clear();
+  full_ = std::make_shared<Pieces>();
+  last_.reset();
   runs_.clear();
   uses_.clear();
   records_ = 0;
@@ -55,7 +59,8 @@ void SavedGameLog::Reset(const PlayHistory& history, std::string_view text) {
     Reset(history);
     return;
   }
-  pieces_.clear();
+  auto full = std::make_shared<Pieces>();
+  last_.reset();
   runs_.clear();
   uses_.clear();
   records_ = 0;
@@ -63,9 +68,11 @@ void SavedGameLog::Reset(const PlayHistory& history, std::string_view text) {
   while (!records.empty()) {
     std::size_t end = 0;
     for (std::size_t k = 0; k < kPieceRecords && end < records.size(); ++k) end = records.find('\n', end) + 1;
-    pieces_.push_back(std::make_shared<std::string>(records.substr(0, end)));
+    if (last_) full->push_back(std::move(last_));
+    last_ = std::make_shared<std::string>(records.substr(0, end));
     records.remove_prefix(end);
   }
+  full_ = std::move(full);
   for (std::size_t i = 0; i < history.Size(); ++i)
     if (const RaetselCode& code = history.At(i).raetsel; runs_.empty() || !(runs_.back().code == code)) {
       runs_.push_back({i, code});
@@ -109,7 +116,8 @@ SavedGameSnapshot SavedGameLog::Snapshot(const SavedSettings& settings) const {
   snapshot.settings_ = settings;
   snapshot.states_ = records_;
   snapshot.position_ = at_ - offset_;
-  snapshot.pieces_.assign(pieces_.begin(), pieces_.end());
+  snapshot.full_ = full_;
+  snapshot.last_ = last_;
   return snapshot;
 }
 
@@ -123,24 +131,40 @@ void SavedGameLog::Rerender(const PlayHistory& history, std::size_t state) {
   const std::size_t line = state - offset_;
   const std::string record = Render(history, state);
   const std::size_t index = line / kPieceRecords;
-  const auto [start, end] = LineSpan(*pieces_[index], line % kPieceRecords);
-  if (std::string_view(*pieces_[index]).substr(start, end - start) == record) return;
-  std::string& piece = Piece(index);
-  piece.replace(start, end - start, record);
+  const auto [start, end] = LineSpan(PieceAt(index), line % kPieceRecords);
+  if (std::string_view(PieceAt(index)).substr(start, end - start) == record) return;
+  Splice(index, start, end, record);
 }
 
-std::string& SavedGameLog::Piece(std::size_t index) {
-  std::shared_ptr<std::string>& piece = pieces_[index];
+std::string& SavedGameLog::LastPiece() {
   // Only this log hands out references to its pieces, so a piece no snapshot holds stays so.
-  if (piece.use_count() > 1) piece = std::make_shared<std::string>(*piece);
-  return *piece;
+  if (!last_)
+    last_ = std::make_shared<std::string>();
+  else if (last_.use_count() > 1)
+    last_ = std::make_shared<std::string>(*last_);
+  return *last_;
+}
+
+void SavedGameLog::Splice(std::size_t index, std::size_t start, std::size_t end, const std::string& record) {
+  if (index == full_->size()) {
+    LastPiece().replace(start, end - start, record);
+    return;
+  }
+  auto piece = std::make_shared<std::string>(*(*full_)[index]);
+  piece->replace(start, end - start, record);
+  auto full = std::make_shared<Pieces>(*full_);
+  (*full)[index] = std::move(piece);
+  full_ = std::move(full);
 }
 
 void SavedGameLog::Append(const std::string& record, const RaetselCode& code) {
-  if (records_ % kPieceRecords == 0)
-    pieces_.push_back(std::make_shared<std::string>(record));
-  else
-    Piece(pieces_.size() - 1) += record;
+  if (records_ % kPieceRecords == 0 && last_) {
+    // The last piece is full: it joins the others, and a new one begins.
+    auto full = std::make_shared<Pieces>(*full_);
+    full->push_back(std::move(last_));
+    full_ = std::move(full);
+  }
+  LastPiece() += record;
   if (runs_.empty() || !(runs_.back().code == code)) {
     runs_.push_back({offset_ + records_, code});
     Use(code, +1);
@@ -150,10 +174,15 @@ void SavedGameLog::Append(const std::string& record, const RaetselCode& code) {
 
 void SavedGameLog::Truncate(std::size_t records) {
   if (records >= records_) return;
-  pieces_.resize((records + kPieceRecords - 1) / kPieceRecords);
-  if (records % kPieceRecords != 0) {
-    std::string& last = Piece(pieces_.size() - 1);
-    last.resize(LineSpan(last, records % kPieceRecords).first);
+  const std::size_t pieces = (records + kPieceRecords - 1) / kPieceRecords;
+  if (pieces <= full_->size()) {
+    // The new last piece is one of the full ones.
+    last_ = pieces == 0 ? nullptr : std::make_shared<std::string>(*(*full_)[pieces - 1]);
+    full_ = std::make_shared<Pieces>(full_->begin(), full_->begin() + static_cast<std::ptrdiff_t>(pieces == 0 ? 0 : pieces - 1));
+  }
+  if (const std::size_t kept = records % kPieceRecords; kept != 0 && last_) {
+    std::string& last = LastPiece();
+    last.resize(LineSpan(last, kept).first);
   }
   records_ = records;
   while (!runs_.empty() && runs_.back().start >= offset_ + records_) {
@@ -163,7 +192,7 @@ void SavedGameLog::Truncate(std::size_t records) {
 }
 
 void SavedGameLog::DropFirstPiece() {
-  pieces_.erase(pieces_.begin());
+  full_ = std::make_shared<Pieces>(full_->begin() + 1, full_->end());
   offset_ += kPieceRecords;
   records_ -= kPieceRecords;
   while (runs_.size() > 1 && runs_[1].start <= offset_) {
@@ -175,7 +204,7 @@ void SavedGameLog::DropFirstPiece() {
 
 bool SavedGameLog::KeepBounds(const PlayHistory& history) {
   while (records_ > kMaxSavedSteps + 1 || uses_.size() > kMaxSavedRaetsel) {
-    if (pieces_.size() < 2 || offset_ + kPieceRecords > at_) return false;
+    if (full_->empty() || offset_ + kPieceRecords > at_) return false;
     DropFirstPiece();
     Rerender(history, offset_);  // the first record names everything
   }

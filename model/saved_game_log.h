@@ -2,7 +2,7 @@
 // The saved game's text kept up to date as the history changes, one step at a time, so that the
 // window can hand the whole file to a writing thread after every step without writing it anew:
 // a step renders one or two records, and a snapshot shares the text's pieces instead of copying
-// them. What it writes is what WriteSavedGame writes for the same history, while the history
+// them, two pointers whatever the history's length. What it writes is what WriteSavedGame writes for the same history, while the history
 // fits the bounds of a file; beyond them it leaves out the oldest steps a piece at a time.
 
 #include <cstddef>
@@ -30,13 +30,15 @@ class SavedGameSnapshot {
   SavedSettings settings_;
   std::size_t states_ = 0;
   std::size_t position_ = 0;
-  std::vector<std::shared_ptr<const std::string>> pieces_;  // the records, kPieceRecords to a piece
+  std::shared_ptr<const std::vector<std::shared_ptr<const std::string>>> full_;  // the records but the last piece's
+  std::shared_ptr<const std::string> last_;                                      // the last piece; may be null
 };
 
 class SavedGameLog {
  public:
-  // Records are kept in pieces of this many, the last piece perhaps fewer; a step copies at most
-  // one piece, and the oldest steps are left out a piece at a time.
+  // Records are kept in pieces of this many, the last piece perhaps fewer. The pieces but the
+  // last are shared as one list that changes only when a piece fills up, so a step copies at
+  // most the last piece; the oldest steps are left out a piece at a time.
   static constexpr std::size_t kPieceRecords = 64;
 
   // Follows the history from here on, its records rendered anew.
@@ -61,8 +63,14 @@ class SavedGameLog {
   std::string Render(const PlayHistory& history, std::size_t state) const;
   // Renders the state's record again, where a change of the stacking shows.
   void Rerender(const PlayHistory& history, std::size_t state);
-  // The piece, first copied if a snapshot shares it.
-  std::string& Piece(std::size_t index);
+  using Piece = std::shared_ptr<const std::string>;
+  using Pieces = std::vector<Piece>;
+  std::size_t PieceCount() const { return full_->size() + (last_ ? 1 : 0); }
+  const std::string& PieceAt(std::size_t index) const { return index < full_->size() ? *(*full_)[index] : *last_; }
+  // The last piece, first copied if a snapshot shares it.
+  std::string& LastPiece();
+  // Replaces bytes [start, end) of a piece.
+  void Splice(std::size_t index, std::size_t start, std::size_t end, const std::string& record);
   void Append(const std::string& record, const RaetselCode& code);
   void Truncate(std::size_t records);
   void DropFirstPiece();
@@ -70,7 +78,8 @@ class SavedGameLog {
   bool KeepBounds(const PlayHistory& history);
   void Use(const RaetselCode& code, int change);
 
-  std::vector<std::shared_ptr<std::string>> pieces_;
+  std::shared_ptr<const Pieces> full_ = std::make_shared<Pieces>();  // each of kPieceRecords records
+  std::shared_ptr<std::string> last_;  // 1 to kPieceRecords records; null when there are none beyond full_
   std::size_t records_ = 0;  // records held, one per state from offset_ on
   std::size_t offset_ = 0;   // the history's state of the first record
   std::size_t at_ = 0;       // the history's position when last followed

@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,75 +28,92 @@ void SyncFolder(const QString& folder) {
 }  // namespace
 
 TAtomicWriter::TAtomicWriter(std::vector<Target> targets, Report report) : report_(std::move(report)) {
-  for (Target& t : targets) files_.push_back({std::move(t), {}, {}, 0, false});
+  for (Target& t : targets) {
+    files_.push_back(std::make_unique<File>());
+    files_.back()->target = std::move(t);
+  }
 }
 
 TAtomicWriter::~TAtomicWriter() {
-  {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
+  stopping_ = true;
+  handed_.fetch_add(1);
+  handed_.notify_one();
   if (thread_.joinable()) thread_.join();
+  for (auto& file : files_) delete file->waiting.exchange(nullptr);
 }
 
 void TAtomicWriter::Write(int file, Text text) {
-  {
-    const std::lock_guard lock(mutex_);
-    files_.at(static_cast<std::size_t>(file)).waiting = std::move(text);
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-  }
-  wake_.notify_one();
+  Text* fresh = new Text(std::move(text));
+  delete files_.at(static_cast<std::size_t>(file))->waiting.exchange(fresh, std::memory_order_acq_rel);
+  std::call_once(started_, [this] { thread_ = std::thread([this] { Run(); }); });
+  handed_.fetch_add(1, std::memory_order_release);
+  handed_.notify_one();
 }
 
 void TAtomicWriter::SetBefore(int file, Before before) {
-  const std::lock_guard lock(mutex_);
-  File& f = files_.at(static_cast<std::size_t>(file));
+  const std::lock_guard lock(beforeMutex_);
+  File& f = *files_.at(static_cast<std::size_t>(file));
   f.before = std::move(before);
   ++f.beforeSet;
 }
 
+bool TAtomicWriter::Idle() const {
+  return !busy_ && std::none_of(files_.begin(), files_.end(), [](const auto& f) { return f->waiting.load() != nullptr; });
+}
+
 void TAtomicWriter::Flush() {
-  std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] {
-    return !busy_ && std::none_of(files_.begin(), files_.end(), [](const File& f) { return bool(f.waiting); });
-  });
+  std::unique_lock lock(idleMutex_);
+  idle_.wait(lock, [this] { return Idle(); });
 }
 
 void TAtomicWriter::Run() {
+  // Woken by a hand-over, a thread of the usual kind may take the processor from the interface
+  // thread that woke it, which then waits while the text is put together; a batch thread waits
+  // for its turn instead.
+  const sched_param batch{};
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
   std::size_t next = 0;  // files take turns
   for (;;) {
-    std::unique_lock lock(mutex_);
-    const auto waiting = [this] { return std::any_of(files_.begin(), files_.end(), [](const File& f) { return bool(f.waiting); }); };
-    wake_.wait(lock, [&] { return stopping_ || waiting(); });
-    if (!waiting()) break;  // stopping, and all written
-    while (!files_[next].waiting) next = (next + 1) % files_.size();
-    const std::size_t index = next;
-    next = (next + 1) % files_.size();
-    File& file = files_[index];
-    const Text text = std::move(file.waiting);
-    file.waiting = nullptr;
-    const Before before = file.before;
-    const unsigned beforeSet = file.beforeSet;
+    const std::uint32_t seen = handed_.load(std::memory_order_acquire);
+    // Busy before anything is taken up, so that Flush never sees a text neither waiting nor written.
     busy_ = true;
-    lock.unlock();
-
-    QString detail;
-    bool written = false;
-    if (!before || before(detail)) {
-      if (before) {
-        const std::lock_guard relock(mutex_);
-        if (file.beforeSet == beforeSet) file.before = nullptr;
-      }
-      written = WriteFile(file, text(), detail);
+    bool wrote = false;
+    for (std::size_t k = 0; k < files_.size(); ++k) {
+      File& file = *files_[(next + k) % files_.size()];
+      const std::unique_ptr<Text> text(file.waiting.exchange(nullptr, std::memory_order_acq_rel));
+      if (!text) continue;
+      QString detail;
+      const bool written = WriteOne(file, *text, detail);
+      report_(static_cast<int>((next + k) % files_.size()), written, detail);
+      next = (next + k + 1) % files_.size();
+      wrote = true;
+      break;
     }
-    report_(static_cast<int>(index), written, detail);
-
-    lock.lock();
     busy_ = false;
-    lock.unlock();
+    {
+      const std::lock_guard lock(idleMutex_);  // a Flush between its test and its sleep sees this
+    }
     idle_.notify_all();
+    if (wrote) continue;
+    if (stopping_) break;  // and all written
+    handed_.wait(seen, std::memory_order_acquire);
   }
+}
+
+bool TAtomicWriter::WriteOne(File& file, const Text& text, QString& detail) {
+  Before before;
+  unsigned beforeSet = 0;
+  {
+    const std::lock_guard lock(beforeMutex_);
+    before = file.before;
+    beforeSet = file.beforeSet;
+  }
+  if (before) {
+    if (!before(detail)) return false;
+    const std::lock_guard lock(beforeMutex_);
+    if (file.beforeSet == beforeSet) file.before = nullptr;
+  }
+  return WriteFile(file, text(), detail);
 }
 
 bool TAtomicWriter::WriteFile(File& file, const QByteArray& text, QString& detail) {

@@ -8,8 +8,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -37,10 +40,10 @@ class TAtomicWriter {
   TAtomicWriter(const TAtomicWriter&) = delete;
   TAtomicWriter& operator=(const TAtomicWriter&) = delete;
 
-  // Hands a text over for the file; it replaces any text still waiting for it. Takes a lock
-  // that the writing thread holds only to take a text up, never while it writes. The thread
-  // starts with the first text.
+  // Hands a text over for the file; it replaces any text still waiting for it, which is then
+  // never made. Takes no lock: an exchange and a wake-up. The thread starts with the first text.
   void Write(int file, Text text);
+  // Sets the file's hook; the interface thread sets one rarely, so it takes a lock.
   void SetBefore(int file, Before before);
   // Waits until every text handed over has been written or has failed.
   void Flush();
@@ -52,22 +55,26 @@ class TAtomicWriter {
  private:
   struct File {
     Target target;
-    Text waiting;   // empty when nothing waits
-    Before before;  // empty when nothing is to happen first
+    std::atomic<Text*> waiting{nullptr};  // the newest text handed over, not yet taken up
+    Before before;           // empty when nothing is to happen first; under beforeMutex_
     unsigned beforeSet = 0;  // counts SetBefore, so that a done one does not clear a newer
-    bool swept = false;  // left-over temporaries removed
+    bool swept = false;      // left-over temporaries removed; the writing thread's own
   };
   void Run();
+  bool WriteOne(File& file, const Text& text, QString& detail);
   bool WriteFile(File& file, const QByteArray& text, QString& detail);
   static bool KeepPrevious(const QString& path);
   void Sweep(const QString& path);
+  bool Idle() const;
 
-  std::vector<File> files_;
+  std::vector<std::unique_ptr<File>> files_;
   Report report_;
-  std::mutex mutex_;
-  std::condition_variable wake_;  // a text waits, or the writer is to stop
-  std::condition_variable idle_;  // nothing waits and nothing is being written
-  bool stopping_ = false;
-  bool busy_ = false;
+  std::atomic<std::uint32_t> handed_{0};  // counts hand-overs; the writing thread sleeps on it
+  std::atomic<bool> stopping_{false};
+  std::atomic<bool> busy_{false};         // the writing thread is taking texts up or writing
+  std::mutex beforeMutex_;
+  std::mutex idleMutex_;                  // for Flush to sleep on
+  std::condition_variable idle_;
+  std::once_flag started_;
   std::thread thread_;
 };

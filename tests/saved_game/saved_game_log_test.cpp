@@ -6,6 +6,8 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "saved_play.h"
 #include "solver.h"
@@ -69,17 +71,21 @@ TEST(SavedGameLog, FollowsEveryChangeAsTheWriterWritesTheWhole) {
   SavedGameLog log;
   log.Reset(play.history());
   const SavedSettings settings{1.5, true, false, 10, false};
+  // Snapshots taken along the way, which must read as they did whatever happens after them.
+  std::vector<std::pair<SavedGameSnapshot, std::string>> taken;
   for (int move = 0; move < 800; ++move) {
     RandomMove(play, random);
     log.Follow(play.history());
     const std::string text = log.Snapshot(settings).Text();
     ASSERT_EQ(text, WriteSavedGame(play.history(), settings)) << "after move " << move;
+    if (move % 37 == 0) taken.emplace_back(log.Snapshot(settings), text);
     if (move % 100 == 99) {
       const SavedGameReading reading = ReadSavedGame(text, Make);
       ASSERT_TRUE(reading.game) << "line " << reading.line << " after move " << move;
       EXPECT_TRUE(SameHistory(reading.game->history, play.history()));
     }
   }
+  for (const auto& [snapshot, text] : taken) EXPECT_EQ(snapshot.Text(), text);
 }
 
 TEST(SavedGameLog, ASnapshotStaysAsItWasWhilePlayGoesOn) {
