@@ -2,8 +2,9 @@
 // The saved game's text kept up to date as the history changes, one step at a time, so that the
 // window can hand the whole file to a writing thread after every step without writing it anew:
 // a step renders one or two records, and a snapshot shares the text's pieces instead of copying
-// them, two pointers whatever the history's length. What it writes is what WriteSavedGame writes for the same history, while the history
-// fits the bounds of a file; beyond them it leaves out the oldest steps a piece at a time.
+// them, two pointers whatever the history's length. It writes what WriteSavedGame writes for the
+// same history while the history fits the bounds of a file; beyond them it leaves out the oldest
+// steps a piece at a time.
 
 #include <cstddef>
 #include <deque>
@@ -30,8 +31,8 @@ class SavedGameSnapshot {
   SavedSettings settings_;
   std::size_t states_ = 0;
   std::size_t position_ = 0;
-  std::shared_ptr<const std::vector<std::shared_ptr<const std::string>>> full_;  // the records but the last piece's
-  std::shared_ptr<const std::string> last_;                                      // the last piece; may be null
+  std::shared_ptr<const std::vector<std::shared_ptr<const std::string>>> full_;  // the pieces but the last
+  std::shared_ptr<const std::string> last_;  // the last piece; null when there is none
 };
 
 class SavedGameLog {
@@ -65,7 +66,6 @@ class SavedGameLog {
   void Rerender(const PlayHistory& history, std::size_t state);
   using Piece = std::shared_ptr<const std::string>;
   using Pieces = std::vector<Piece>;
-  std::size_t PieceCount() const { return full_->size() + (last_ ? 1 : 0); }
   const std::string& PieceAt(std::size_t index) const { return index < full_->size() ? *(*full_)[index] : *last_; }
   // The last piece, first copied if a snapshot shares it.
   std::string& LastPiece();
