@@ -161,16 +161,18 @@ int main(int argc, char** argv) {
     log.Reset(play.history());
     store.SaveGame(log.Snapshot({}));
     store.Flush();
-    std::vector<double> handOver, onDisk, followMs;
+    std::vector<double> handOver, handOverCpu, onDisk, followMs;
     std::mt19937 random(9);
     for (int step = 0; step < 2000; ++step) {
       play.Drop(1 + static_cast<int>(random() % 24), static_cast<int>(random() % 900), 500 + static_cast<int>(random() % 90));
+      const double startCpu = ThreadCpuMs();
       const auto start = Clock::now();
       log.Follow(play.history());
       SavedGameSnapshot snap = log.Snapshot({1, false, false, step, false});
       const auto mid = Clock::now();
       store.SaveGame(std::move(snap));
       const auto handed = Clock::now();
+      handOverCpu.push_back(ThreadCpuMs() - startCpu);
       followMs.push_back(Ms(mid - start));
       handOver.push_back(Ms(handed - start));
       // Every tenth step waits for the disk, to time it; the others follow one another at once,
@@ -188,6 +190,7 @@ int main(int argc, char** argv) {
     const std::string name = std::to_string(base->history().Size() - 1) + " steps";
     Line(("hand-over after a step, " + name).c_str(), Of(handOver), "ms", 0.1);
     Line("  of it, the log following and its snapshot", Of(followMs), "ms", 0.1);
+    Line("  its processor time, which leaves out other programs", Of(handOverCpu), "ms", 0.1);
     Line(("on disk after the hand-over, " + name).c_str(), Of(onDisk), "ms", 1000);
     if (!same) std::printf("  THE FILE ON DISK IS NOT THE LAST TEXT\n");
   }
