@@ -136,12 +136,25 @@ void TRaetselDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
+void TRaetselDialog::MakeRoomForMessage() {
+  // The dialog opens as tall as it needs without a reason, and a reason takes two lines: it grows
+  // to show the reason whole, and keeps the room at its narrowest, so that it cannot be made
+  // smaller than that by hand. The layout's own minimum knows nothing of lines that wrap.
+  QLayout* column = layout();
+  column->activate();
+  const int atNarrowest = column->totalHeightForWidth(minimumWidth());
+  if (atNarrowest > minimumHeight()) setMinimumHeight(atNarrowest);
+  const int here = column->totalHeightForWidth(width());
+  if (here > height()) resize(width(), here);
+}
+
 void TRaetselDialog::accept() {
   const CodeReading read = ReadRaetselCode(edit_->text().toStdString());
   if (!read.code) {
     // Said in the dialog, and to a screen reader as the field's description.
     const QString why = QString::fromStdString(CodeErrorText(read.error));
     message_->setText(why);
+    MakeRoomForMessage();
     edit_->setAccessibleDescription(why);
     edit_->setFocus();
     return;

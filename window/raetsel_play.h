@@ -35,6 +35,9 @@ class TRaetselDialog : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Grows the dialog where the message needs more room than it has.
+  void MakeRoomForMessage();
+
   QLineEdit* edit_;
   QLabel* message_;
   QPushButton* ok_;

@@ -1,6 +1,7 @@
 // Rätsel in the window: started from the menu or by a code, fixed tiles that refuse every move,
 // the hint and the solution around them, undo, and the way back to the described game.
 #include <QAccessible>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -347,6 +348,89 @@ class RaetselPlayTest : public QObject {
     QVERIFY(dialog->message()->text().isEmpty());
     dialog->edit()->setText(QStringLiteral("rot-schwer-1"));
     dialog->reject();
+    QCOMPARE(g->History()->Position(), at + 1);
+  }
+
+  // Every reason the dialog gives shows whole: its lines wrapped inside the label, the label
+  // inside the dialog and clear of the field and the buttons, as the dialog lies on the screen.
+  void theCodeDialogGrowsToShowTheWholeReason_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("error");
+    QTest::newRow("no code") << QStringLiteral("rot-schwer") << int(CodeError::Shape);
+    QTest::newRow("no frame") << QStringLiteral("blau-schwer-5") << int(CodeError::Frame);
+    QTest::newRow("no level") << QStringLiteral("rot-hart-5") << int(CodeError::Level);
+    QTest::newRow("no number") << QStringLiteral("rot-schwer-05") << int(CodeError::Number);
+  }
+  void theCodeDialogGrowsToShowTheWholeReason() {
+    QFETCH(QString, text);
+    QFETCH(int, error);
+    MenuGame g;
+    g.top->raetsel()->enterAction()->trigger();
+    TRaetselDialog* dialog = g.top->raetsel()->dialog();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const auto wholeReasonShows = [dialog](const char* when) {
+      QLabel* message = dialog->message();
+      QVERIFY2(message->isVisible() && !message->text().isEmpty(), when);
+      const QRect inDialog(message->mapTo(dialog, QPoint(0, 0)), message->size());
+      QVERIFY2(dialog->rect().contains(inDialog), when);
+      for (QWidget* other : dialog->findChildren<QWidget*>())
+        if (other->isVisible() && other != message && !other->isAncestorOf(message) && !dynamic_cast<QLabel*>(other) &&
+            other->parentWidget() == dialog)
+          QVERIFY2(!QRect(other->mapTo(dialog, QPoint(0, 0)), other->size()).intersects(inDialog),
+                   qPrintable(QStringLiteral("%1: %2 covers the reason").arg(QLatin1String(when), other->metaObject()->className())));
+      QVERIFY2(!QRect(dialog->okButton()->mapTo(dialog, QPoint(0, 0)), dialog->okButton()->size()).intersects(inDialog), when);
+      // Drawn as the label draws it: wrapped into its contents, aligned as it is aligned.
+      const QRect drawn = message->fontMetrics().boundingRect(message->contentsRect(),
+                                                              int(message->alignment()) | Qt::TextWordWrap, message->text());
+      QVERIFY2(message->contentsRect().contains(drawn),
+               qPrintable(QStringLiteral("%1: the text needs %2 x %3 pixels, the label has %4 x %5")
+                              .arg(QLatin1String(when))
+                              .arg(drawn.width())
+                              .arg(drawn.height())
+                              .arg(message->contentsRect().width())
+                              .arg(message->contentsRect().height())));
+    };
+    const QSize before = dialog->size();
+    dialog->edit()->setText(text);
+    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    QCOMPARE(dialog->message()->text(), QString::fromStdString(CodeErrorText(CodeError(error))));
+    QVERIFY(dialog->isVisible());
+    wholeReasonShows("refused");
+    QCOMPARE(dialog->width(), before.width());
+    // Made as small as it will go by hand, it still shows the reason whole.
+    dialog->resize(1, 1);
+    QTest::qWait(0);
+    wholeReasonShows("made smallest");
+    // Refused again after typing, which cleared the reason, the reason shows whole again.
+    QTest::keyClick(dialog->edit(), Qt::Key_End);
+    QTest::keyClicks(dialog->edit(), QStringLiteral("x"));
+    QVERIFY(dialog->message()->text().isEmpty());
+    QTest::keyClick(dialog->edit(), Qt::Key_Return);
+    wholeReasonShows("refused again");
+    dialog->reject();
+  }
+
+  // A code pasted with blanks of other kinds around it starts its Rätsel; blanks inside are refused.
+  void theCodeDialogTakesAPastedCodeWithUnicodeBlanksAround() {
+    MenuGame g;
+    const std::size_t at = g->History()->Position();
+    g.top->raetsel()->enterAction()->trigger();
+    TRaetselDialog* dialog = g.top->raetsel()->dialog();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const auto paste = [dialog](const QString& text) {
+      QGuiApplication::clipboard()->setText(text);
+      dialog->edit()->clear();
+      QTest::keyClick(dialog->edit(), Qt::Key_V, Qt::ControlModifier);
+      QCOMPARE(dialog->edit()->text(), text);
+      QTest::keyClick(dialog->edit(), Qt::Key_Return);
+    };
+    paste(QString::fromUtf8("gelb-mittel-\xC2\xA0" "77"));
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->message()->text(), QString::fromStdString(CodeErrorText(CodeError::Number)));
+    QCOMPARE(g->History()->Position(), at);
+    paste(QString::fromUtf8("\xEF\xBB\xBF\xC2\xA0 gelb-mittel-77\xE2\x80\xAF\xE3\x80\x80\xE2\x80\x89"));
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(g->RaetselPlayed(), (RaetselCode{RaetselFrame::Gelb, RaetselLevel::Mittel, 77}));
     QCOMPARE(g->History()->Position(), at + 1);
   }
 
