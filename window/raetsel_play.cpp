@@ -1,6 +1,8 @@
 #include "raetsel_play.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,6 +187,11 @@ TRaetselPlay::TRaetselPlay(TGameWindow* window, QMenu* menu) : QObject(window), 
   }
   enter_ = menu->addAction(QString::fromUtf8("Rätsel &eingeben…"));
   command(enter_, [this] { OpenDialog(); });
+  copy_ = menu->addAction(QStringLiteral("&Code kopieren"));
+  copy_->setEnabled(false);
+  command(copy_, [this] { CopyCode(); });
+  codeText_ = new QLabel(window);
+  codeText_->setObjectName(QStringLiteral("raetselCode"));
   plainTitle_ = window->windowTitle();
 }
 
@@ -213,8 +220,14 @@ void TRaetselPlay::OpenDialog() {
 
 void TRaetselPlay::Follow() {
   const RaetselCode& code = window_->form()->RaetselPlayed();
-  const QString title = code.number == 0 ? plainTitle_
-                                         : plainTitle_ + QString::fromUtf8(" – Rätsel ") +
-                                               QString::fromStdString(FormatRaetselCode(code));
+  const QString named = code.number == 0 ? QString() : QString::fromUtf8("Rätsel ") + QString::fromStdString(FormatRaetselCode(code));
+  const QString title = named.isEmpty() ? plainTitle_ : plainTitle_ + QString::fromUtf8(" – ") + named;
   if (window_->windowTitle() != title) window_->setWindowTitle(title);
+  if (codeText_->text() != named) codeText_->setText(named);
+  copy_->setEnabled(code.number != 0);
+}
+
+void TRaetselPlay::CopyCode() {
+  const RaetselCode& code = window_->form()->RaetselPlayed();
+  if (code.number != 0) QGuiApplication::clipboard()->setText(QString::fromStdString(FormatRaetselCode(code)));
 }

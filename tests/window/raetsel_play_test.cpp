@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest>
@@ -13,6 +14,8 @@
 #include "raetsel.h"
 #include "raetsel_play.h"
 #include "solvability_label.h"
+#include "tileset.h"
+#include "zoom.h"
 
 using namespace tessaro;
 using game::CellPlace;
@@ -432,6 +435,162 @@ class RaetselPlayTest : public QObject {
     QVERIFY(!dialog->isVisible());
     QCOMPARE(g->RaetselPlayed(), (RaetselCode{RaetselFrame::Gelb, RaetselLevel::Mittel, 77}));
     QCOMPARE(g->History()->Position(), at + 1);
+  }
+
+  // "Code kopieren" can act exactly while a Rätsel is played, and copies its code and nothing else.
+  void theCodeIsShownAndCopiedExactlyWhileARaetselIsPlayed() {
+    MenuGame g;
+    QAction* copy = g.top->raetsel()->copyAction();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const auto copied = [&] {
+      clipboard->setText(QStringLiteral("unberührt"));
+      copy->trigger();
+      return clipboard->text();
+    };
+    const auto shows = [&](const char* code) {
+      const QString named = *code ? QString::fromUtf8("Rätsel ") + QString::fromUtf8(code) : QString();
+      QCOMPARE(g.top->raetsel()->codeText()->text(), named);
+      QCOMPARE(g.top->windowTitle(), named.isEmpty() ? QStringLiteral("Tessaro-Quadrate") : QString::fromUtf8("Tessaro-Quadrate – ") + named);
+      QCOMPARE(copy->isEnabled(), *code != 0);
+      QCOMPARE(copied(), *code ? QString::fromUtf8(code) : QStringLiteral("unberührt"));
+    };
+    shows("");
+    Start(g, kCode4711);
+    shows("rot-schwer-4711");
+    Key(g, Qt::Key_Z, Qt::ControlModifier);  // undo back out of the Rätsel
+    shows("");
+    Key(g, Qt::Key_Y, Qt::ControlModifier);  // redo into it
+    shows("rot-schwer-4711");
+    // Moves in the Rätsel keep it; a code entered names the new one.
+    int free = 1;
+    while (g->IsFixed(free)) ++free;
+    g.place(free, 1, 1);
+    g.turn(free);
+    shows("rot-schwer-4711");
+    g.top->raetsel()->Start({RaetselFrame::Mehrfarbig, RaetselLevel::Leicht, 999999});
+    shows("mehrfarbig-leicht-999999");
+    // A new game, by the menu's key, the button or a frame choice, ends it.
+    Key(g, Qt::Key_N, Qt::ControlModifier);
+    shows("");
+    Start(g, kCode4711);
+    g->D1->click();
+    shows("");
+    Start(g, kCode4711);
+    QTest::mouseClick(g->R2, Qt::LeftButton);
+    shows("");
+    QCOMPARE(g->FixedTiles(), 0u);
+  }
+
+  // The code lies in the menu bar's corner, in every view of the window, full screen included:
+  // beside the menus, above the client panel, its text whole, the panel's pixels as they were.
+  void theCodeShowsInTheMenuBarInEveryView() {
+    TZoom zoom;
+    zoom.Built = [](TGameWindow& w) { w.form()->ShowMessage = [](const QString&) {}; };
+    zoom.Start();
+    QCoreApplication::processEvents();
+    QVERIFY(QTest::qWaitForWindowExposed(zoom.window()));
+    const auto codeShows = [&zoom](const QString& want, const char* view) {
+      TGameWindow* w = zoom.window();
+      QLabel* code = w->raetsel()->codeText();
+      QMenuBar* bar = w->menuBar();
+      QCOMPARE(code->text(), want);
+      QVERIFY2(code->isVisible(), view);
+      const QRect inBar(code->mapTo(bar, QPoint(0, 0)), code->size());
+      QVERIFY2(bar->rect().contains(inBar), view);
+      QVERIFY2(!QRect(w->form()->mapTo(w, QPoint(0, 0)), w->form()->size()).intersects(QRect(code->mapTo(w, QPoint(0, 0)), code->size())), view);
+      // Its text whole in the label, and every menu whole left of it.
+      QVERIFY2(code->fontMetrics().horizontalAdvance(want) <= code->contentsRect().width(), view);
+      QVERIFY2(code->fontMetrics().height() <= code->contentsRect().height(), view);
+      for (QAction* menu : bar->actions()) {
+        const QRect item = bar->actionGeometry(menu);
+        QVERIFY2(!item.isEmpty() && item.right() < inBar.left(), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(view), menu->text())));
+      }
+      // On the screen.
+      const QRect screen = w->screen()->geometry();
+      QVERIFY2(screen.contains(QRect(code->mapToGlobal(QPoint(0, 0)), code->size())), view);
+    };
+    const QImage plain = zoom.window()->form()->grab().toImage();
+    zoom.window()->raetsel()->Start({RaetselFrame::Mehrfarbig, RaetselLevel::Leicht, 999999});
+    const QImage raetsel = zoom.window()->form()->grab().toImage();
+    QVERIFY(raetsel != plain);
+    const QString want = QString::fromUtf8("Rätsel mehrfarbig-leicht-999999");
+    codeShows(want, "in the window");
+    zoom.SetFullScreen(true);
+    QCoreApplication::processEvents();
+    QVERIFY(QTest::qWaitForWindowExposed(zoom.window()));
+    QVERIFY(zoom.window()->isFullScreen());
+    codeShows(want, "in full screen");
+    zoom.SetFullScreen(false);
+    QCoreApplication::processEvents();
+    QVERIFY(QTest::qWaitForWindowExposed(zoom.window()));
+    codeShows(want, "back in the window");
+    // The client panel draws as it did with the code shown in the window and without a Rätsel.
+    QCOMPARE(zoom.window()->form()->grab().toImage(), raetsel);
+    zoom.window()->form()->R1->click();  // a new game in the red frame again
+    codeShows(QString(), "after a new game");
+    QCOMPARE(zoom.window()->form()->grab().toImage(), plain);
+  }
+
+  // A fixed tile's refusal of a key is shown in the menu bar's corner as it is said to a screen
+  // reader, and stays there until the next step, undo or redo, as a hint's text does.
+  void aRefusalByKeysShowsInTheCornerUntilTheNextStep_data() {
+    QTest::addColumn<int>("clearedBy");
+    QTest::newRow("a drop") << 0;
+    QTest::newRow("a tile put down by keys") << 1;
+    QTest::newRow("undo") << 2;
+    QTest::newRow("redo") << 3;
+    QTest::newRow("a new game") << 4;
+  }
+  void aRefusalByKeysShowsInTheCornerUntilTheNextStep() {
+    QFETCH(int, clearedBy);
+    MenuGame g;
+    const Raetsel r = Start(g, kCode4711);
+    int loose = 1;
+    while (g->IsFixed(loose)) ++loose;
+    if (clearedBy == 3) {  // a step to redo
+      g.turn(loose);
+      Key(g, Qt::Key_Z, Qt::ControlModifier);
+    }
+    QLabel* corner = g.top->hintText();
+    QVERIFY(corner->text().isEmpty());
+    Key(g, Qt::Key_F6);
+    const FixedTile f = FixedOf(r).front();
+    GoTo(g, {true, f.cell.column, f.cell.row});
+    const auto refused = [&](int key, const char* what) {
+      Key(g, key);
+      const QString said = QString::fromUtf8("Stein %1 ist fest und lässt sich nicht %2").arg(f.tile).arg(QString::fromUtf8(what));
+      QCOMPARE(corner->text(), said);
+      QVERIFY2(AtCursor(g->P8).contains(said), qPrintable(AtCursor(g->P8)));
+      // Seen whole in the menu bar.
+      QVERIFY(corner->isVisible());
+      QVERIFY(g.top->menuBar()->rect().contains(QRect(corner->mapTo(g.top->menuBar(), QPoint(0, 0)), corner->size())));
+      QVERIFY(corner->fontMetrics().horizontalAdvance(said) <= corner->contentsRect().width());
+    };
+    refused(Qt::Key_Return, "aufnehmen");
+    refused(Qt::Key_D, "drehen");
+    refused(Qt::Key_Space, "aufnehmen");
+    // Moving the cursor is no step: the corner keeps its text, while the place's name moves on.
+    Key(g, Qt::Key_Left);
+    QVERIFY(!AtCursor(g->P8).contains(QString::fromUtf8("lässt sich nicht")));
+    QVERIFY(corner->text().contains(QString::fromUtf8("lässt sich nicht aufnehmen")));
+    Key(g, Qt::Key_Right);
+    refused(Qt::Key_Return, "aufnehmen");
+    const std::size_t at = g->History()->Position();
+    switch (clearedBy) {
+      case 0: g.drag(loose, {38, 38}, {460, 100}); break;
+      case 1:
+        GoTo(g, {false, SheetColumn(loose) + 1, SheetRow(loose) + 1});
+        Key(g, Qt::Key_Return);
+        QVERIFY(!corner->text().isEmpty());  // picked up: no step yet
+        Key(g, Qt::Key_Down);
+        Key(g, Qt::Key_Return);
+        break;
+      case 2: Key(g, Qt::Key_Z, Qt::ControlModifier); break;
+      case 3: Key(g, Qt::Key_Y, Qt::ControlModifier); break;
+      case 4: Key(g, Qt::Key_N, Qt::ControlModifier); break;
+    }
+    QVERIFY(g->History()->Position() != at);
+    QCOMPARE(corner->text(), QString());
   }
 
   void theMenuEntriesDoNothingWhileATileIsInHand() {
