@@ -260,6 +260,63 @@ class RaetselPlayTest : public QObject {
     QCOMPARE(g.messages, QStringList{QString::fromUtf8(kSolvedMessage)});
   }
 
+  // A dead end of two wrong tiles that only taking a fixed tile away would mend: "Tipp" takes the
+  // two back, the later first, and "Lösung zeigen" does the same in one step; no fixed tile moves.
+  void aDeadEndOnlyAFixedTileWouldMendKeepsEveryFixedTile() {
+    MenuGame g;
+    const Raetsel r = Start(g, kCode4711);
+    const struct {
+      int tile, turns, column, row;
+    } wrong[] = {{7, 3, 1, 1}, {11, 3, 1, 3}};
+    for (const auto& w : wrong) {
+      QVERIFY(!g->IsFixed(w.tile));
+      g.turn(w.tile, w.turns);
+      g.place(w.tile, w.column, w.row);
+      QCOMPARE(g->board.FindTile(w.tile), (Cell{w.column, w.row}));
+    }
+    // What makes the board such a dead end: no mismatch, no completion, none with either wrong
+    // tile taken away, but one with a fixed tile taken away.
+    const Solver& solver = g.top->solver();
+    const BoardState dead = g->board;
+    QCOMPARE(dead.CountErrors(), 0);
+    QVERIFY(!solver.Complete(dead).Completable());
+    for (const auto& w : wrong) {
+      BoardState without = dead;
+      without.ClearCell(w.column, w.row);
+      QVERIFY2(!solver.Complete(without).Completable(), qPrintable(QStringLiteral("without tile %1").arg(w.tile)));
+    }
+    const std::vector<FixedTile> fixed = FixedOf(r);
+    QVERIFY(std::any_of(fixed.begin(), fixed.end(), [&](const FixedTile& f) {
+      BoardState without = dead;
+      without.ClearCell(f.cell.column, f.cell.row);
+      return solver.Complete(without).Completable();
+    }));
+    const std::size_t at = g->History()->Position();
+    for (int k : {1, 0}) {
+      g.top->hintAction()->trigger();
+      const int tile = wrong[k].tile;
+      QCOMPARE(g.top->hintText()->text(), QString::fromUtf8("Sackgasse: Stein %1 zurückgelegt").arg(tile));
+      QCOMPARE(TilePos(*g, tile), TrayPlace(tile));
+      QCOMPARE(g->Turns(tile), wrong[k].turns);
+      QVERIFY(FixedInPlace(g, r));
+      QCOMPARE(g->FixedTiles(), r.FixedTiles());
+    }
+    QCOMPARE(g->History()->Position(), at + 2);
+    QVERIFY(solver.Complete(g->board).Completable());
+    // Back to the dead end, then the whole solution at once.
+    Key(g, Qt::Key_Z, Qt::ControlModifier);
+    Key(g, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(g->board == dead);
+    g.top->solutionAction()->trigger();
+    QVERIFY(g.top->hintText()->text().startsWith(QString::fromUtf8("Lösung: 2 Steine zurückgelegt, ")));
+    QVERIFY(FixedInPlace(g, r));
+    QCOMPARE(g->FixedTiles(), r.FixedTiles());
+    for (int cell = 0; cell < kColumns * kRows; ++cell)
+      QCOMPARE(g->board.Board[static_cast<std::size_t>(cell)], r.solution[static_cast<std::size_t>(cell)].tile);
+    QCOMPARE(g->History()->Position(), at + 1);
+    QCOMPARE(g.messages, QStringList{QString::fromUtf8(kSolvedMessage)});
+  }
+
   void followedHintByHintARaetselEndsInOneCongratulation_data() {
     QTest::addColumn<int>("frame");
     QTest::addColumn<int>("level");
