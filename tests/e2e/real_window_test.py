@@ -643,6 +643,22 @@ def raetsel(game, start, solve):
             "differ %d %d %d %d %s" % (*code_area, start)], keep=True)
         free = fixed.count(None)
 
+    with Step("Return and D on a fixed tile by keys: each refusal shows in the menu bar's corner"):
+        hint_area = (CODE_LEFT + CODE_WIDTH + 24, -game.bar, 320, game.bar)  # where the hint's text goes
+        first = next(i for i, placed in enumerate(fixed) if placed is not None)
+        target = ("square", first % 4 + 1, first // 4 + 1)
+        game.key("F6")
+        game.xdo("key", "--delay", "15", *cursor_keys(("tray", 1, 1), target))
+        game.key("Return")
+        refused, _ = game.expect("the refusal to pick it up", ["differ %d %d %d %d %s" % (*hint_area, shown)], keep=True)
+        game.key("d")
+        game.expect("the refusal to turn it", ["differ %d %d %d %d %s" % (*hint_area, refused),
+                                               "differ %d %d %d %d %s" % (*hint_area, shown)])
+        os.remove(refused)
+        game.xdo("key", "--delay", "15", *cursor_keys(target, ("tray", 1, 1)))
+        game.key("F6")
+        game.expect("nothing moved", checks)
+
     with Step("\"Code kopieren\" by keys (Alt+S, C)"):
         game.key("alt+s")
         game.key("c")
