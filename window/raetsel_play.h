@@ -70,6 +70,7 @@ class TRaetselPlay : public QObject {
   // After every step, undo and redo: the window's title and the code's text name the Rätsel
   // being played, and its code can be copied.
   void Follow();
+  // What "Code kopieren" does: exactly the code, "rot-schwer-4711", on the clipboard.
   void CopyCode();
 
   // Gives the fresh numbers; tests put in their own.
