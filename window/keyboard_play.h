@@ -39,8 +39,11 @@ class TKeyboardPlay : public QObject {
   void PutBack();
   // A new game, or the window put into a state of play: no tile is in hand any more.
   void Drop();
-  // Says at the cursor that the fixed tile there cannot be picked up or turned (what).
+  // Says at the cursor that the fixed tile there cannot be picked up or turned (what), and tells
+  // Refused.
   void RefuseFixed(int tile, const char* what);
+  // Called with the words of every refusal, for a sighted player; nothing if unset.
+  std::function<void(const QString&)> Refused;
   // The fixed tiles changed: a refusal said at the cursor is stale.
   void FixedTilesChanged();
   // Brings the tiles' accessible names up to date with their turns and places.
