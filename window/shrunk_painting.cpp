@@ -16,6 +16,13 @@ constexpr char kFillsBackground[] = "tessaroShrunkBackground";
 
 }  // namespace
 
+qreal PaintedRatio(const QPainter& painter) {
+  // The engine draws on the device the widget is redirected to; device() names the widget.
+  const QPaintEngine* engine = painter.paintEngine();
+  if (engine && engine->paintDevice()) return engine->paintDevice()->devicePixelRatioF();
+  return painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+}
+
 TShrunkPainting::TShrunkPainting() { qApp->installEventFilter(this); }
 
 TShrunkPainting::~TShrunkPainting() { qApp->removeEventFilter(this); }

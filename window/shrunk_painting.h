@@ -11,6 +11,14 @@
 
 #include <QObject>
 
+class QPainter;
+
+// Device pixels per logical pixel of what the painter draws on. While a widget paints into its
+// full-size image that is 1, though the widget, and the painter's device(), report the window's
+// ratio below 1: whatever draws itself at the device's scale asks here, so that it is drawn at
+// full size and scaled down once.
+qreal PaintedRatio(const QPainter& painter);
+
 class TShrunkPainting : public QObject {
  public:
   // Installs itself on the application; it acts only on windows whose ratio is below 1.

@@ -22,6 +22,7 @@
 #include "keyboard_play.h"
 #include "hint.h"
 #include "main_icon.h"
+#include "shrunk_painting.h"
 #include "stacking.h"
 #include "tile_smoothing.h"
 #include "tileset.h"
@@ -161,9 +162,11 @@ void TImage::PaintFromSheet(QPainter& painter, QRect area) const {
 
 void TImage::paintEvent(QPaintEvent* event) {
   if (!HasPicture()) return;
-  const qreal scale = devicePixelRatioF();
+  QPainter painter(this);
+  // Not the widget's ratio: below scale 1 the tile paints at full size into an image that the
+  // window then shrinks (shrunk_painting.h).
+  const qreal scale = PaintedRatio(painter);
   if (source_ && scale == 1) {
-    QPainter painter(this);
     PaintFromSheet(painter, event->rect());
     if (fixed_) PaintFixedMark(painter, size());
     return;
@@ -171,7 +174,6 @@ void TImage::paintEvent(QPaintEvent* event) {
   const Picture& shown = picture();
   if (scale != std::floor(scale)) {
     // Drawn in device pixels, from the device pixel Qt puts the image's top-left at.
-    QPainter painter(this);
     const QTransform toDevice = painter.deviceTransform();
     if (toDevice.type() <= QTransform::TxScale) {
       if (!smooth_) smooth_ = std::make_unique<TSmoothedPicture>();
@@ -189,7 +191,6 @@ void TImage::paintEvent(QPaintEvent* event) {
   const auto* bits = reinterpret_cast<const uchar*>(shown.Data());
   if (view_.constBits() != bits || view_.width() != shown.Width())
     view_ = QImage(bits, shown.Width(), shown.Height(), shown.BytesPerLine(), QImage::Format_RGBX8888);
-  QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   if (scale <= 1)
     painter.drawImage(QPoint(0, 0), view_);
