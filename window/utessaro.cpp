@@ -22,7 +22,6 @@
 #include "keyboard_play.h"
 #include "hint.h"
 #include "main_icon.h"
-#include "shrunk_painting.h"
 #include "stacking.h"
 #include "tile_smoothing.h"
 #include "tileset.h"
@@ -101,6 +100,11 @@ void TPanel::SetColor(EdgeColor color) {
 
 void TPanel::paintEvent(QPaintEvent* event) {
   QPainter(this).fillRect(event->rect(), ToQColor(color_));
+}
+
+bool TPanel::PaintShrunk(QPainter& painter, QRect place) {
+  painter.fillRect(place, ToQColor(color_));
+  return true;
 }
 
 TImage::TImage(QWidget* parent, const char* name, QRect geometry, int number) : QWidget(parent), number_(number) {
@@ -197,6 +201,14 @@ void TImage::paintEvent(QPaintEvent* event) {
   else  // scaled up, in bands of whole picture rows, as at fractional scales
     DrawInBands(painter, QPoint(0, 0), view_, std::max(1, static_cast<int>(kBandRows / scale)));
   if (fixed_) PaintFixedMark(painter, size());
+}
+
+bool TImage::PaintShrunk(QPainter& painter, QRect place) {
+  if (fixed_) return false;
+  if (!HasPicture()) return true;
+  if (!smooth_) smooth_ = std::make_unique<TSmoothedPicture>();
+  DrawInBands(painter, place.topLeft(), smooth_->For(picture(), place.size()), kBandRows);
+  return true;
 }
 
 TSheetImage::TSheetImage(QWidget* parent, const char* name, QRect geometry, TileSheet sheet)

@@ -12,6 +12,7 @@
 #include <QtGui/private/qhighdpiscaling_p.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "game_window.h"
@@ -25,6 +26,15 @@ namespace {
 // Levels closer than this are one: the frame, measured in whole pixels at one scale, moves the
 // largest fitting level by a few thousandths at the next.
 constexpr double kSame = 0.005;
+
+// The factor given to Qt for a scale: a whole number of 1/65536ths, rounded down. A window paints
+// by its ratio as its paint device reports it, in those steps (QPaintDevice::devicePixelRatio),
+// but goes to the screen by the exact factor: off those steps, a row exactly halfway between
+// two device pixels is painted into one of them and put on the screen from the other, and the
+// screen keeps what it showed there before.
+double OnPaintSteps(double factor) {
+  return std::floor(factor * QPaintDevice::devicePixelRatioFScale()) / QPaintDevice::devicePixelRatioFScale();
+}
 
 QSize Native(QSize logical, double scale) { return (QSizeF(logical) * scale).toSize(); }
 
@@ -55,6 +65,7 @@ TZoom::TZoom() {
   bool ok = false;
   const double asked = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
   if (ok && asked > 0) desktopFactor_ = asked;
+  factor_ = desktopFactor_;  // as Qt took it from there
   frame_ = screenfit::kLikelyFrame;
 }
 
@@ -71,7 +82,10 @@ QScreen* TZoom::Screen() const {
   return screen;
 }
 
-double TZoom::ScreenScale() const { return Screen() ? Screen()->devicePixelRatio() / level_ : 1; }
+double TZoom::ScreenScale() const {
+  // The screen's ratio without the factor given to Qt, so that a level fits alike at every level.
+  return Screen() ? Screen()->devicePixelRatio() / factor_ * desktopFactor_ : 1;
+}
 
 double TZoom::FittingLevel() const {
   QScreen* screen = Screen();
@@ -90,7 +104,8 @@ double TZoom::FullScreenLevel() const {
 
 void TZoom::Start() {
   // No window exists yet: the scale is the desktop's (unchanged when it is already).
-  QHighDpiScaling::setGlobalFactor(desktopFactor_);
+  factor_ = OnPaintSteps(desktopFactor_);
+  QHighDpiScaling::setGlobalFactor(factor_);
   ShrinkPaintingIfNeeded();
   // Laid out, the window knows its size before any of it exists on the screen, and so before
   // the scale has to be chosen. At the natural size it is the window shown.
@@ -126,7 +141,8 @@ void TZoom::Build(double level, bool fullScreen) {
   level_ = level;
   fullScreen_ = fullScreen;
   if (!fullScreen) windowedLevel_ = level;
-  QHighDpiScaling::setGlobalFactor(desktopFactor_ * level);
+  factor_ = OnPaintSteps(desktopFactor_ * level);
+  QHighDpiScaling::setGlobalFactor(factor_);
   ShrinkPaintingIfNeeded();
 
   window_ = std::make_unique<TGameWindow>();

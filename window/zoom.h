@@ -82,6 +82,7 @@ class TZoom : public QObject {
   std::unique_ptr<TGameWindow> window_;
   std::unique_ptr<TShrunkPainting> shrunk_;  // while the window is scaled below 1
   double desktopFactor_ = 1;  // the global scale the desktop asked for (QT_SCALE_FACTOR)
+  double factor_ = 1;         // the global scale given to Qt for the current window
   double level_ = 1;
   double windowedLevel_ = 1;  // the level to return to from full screen
   bool fullScreen_ = false;
