@@ -77,7 +77,8 @@ class TZoom : public QObject {
   // On Wayland, repaints the whole window when its decorations change (see eventFilter).
   void WatchDecorations();
   void KeepFrameInside();
-  void MoveTo(QPoint place, QPoint request, int round);
+  // Moves the window's own area's top-left to `place`, in device pixels.
+  void MoveTo(QPoint place, QPoint shift, int round);
 
   std::unique_ptr<TGameWindow> window_;
   std::unique_ptr<TShrunkPainting> shrunk_;  // while the window is scaled below 1

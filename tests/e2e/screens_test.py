@@ -24,6 +24,7 @@ CASES = [  # name, screen, the panel's edge and height, QT_SCALE_FACTOR
     ("1280 x 800 above a 44-pixel bottom panel", (1280, 800), ("bottom", 44), None),
     ("1280 x 720", (1280, 720), None, None),
     ("1920 x 1080 at scale 1.5", (1920, 1080), None, "1.5"),
+    ("1920 x 1080 at scale 1.5 under a 32-pixel top bar", (1920, 1080), ("top", 32), "1.5"),
     ("1920 x 1080 at scale 1", (1920, 1080), None, None),
 ]
 RED, WHITE = (255, 0, 0), (255, 255, 255)
