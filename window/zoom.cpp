@@ -336,10 +336,10 @@ bool TZoom::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TZoom::KeepFrameInside() {
-  QMargins seen = screenfit::FrameOf(*window_);
+  const QMargins seen = screenfit::FrameOf(*window_);
   if (refitting_) return;  // this window is about to go
   QScreen* screen = Screen();
-  const double scale = screen->devicePixelRatio();
+  QPlatformWindow* platform = window_->windowHandle() ? window_->windowHandle()->handle() : nullptr;
   if (seen.isNull()) {
     // The window manager frames a window a little after it is shown, and Qt does not always
     // hear of it; after a while the frame known so far, or the guess, stands in for it.
@@ -349,16 +349,12 @@ void TZoom::KeepFrameInside() {
       });
       return;
     }
-    seen = Logical(frame_, scale);
     started_ = true;  // no better frame to fit to
+  } else if (platform && !platform->frameMargins().isNull()) {
+    frame_ = platform->frameMargins();  // in device pixels, as drawn: the logical frame is rounded from it
+  } else {
+    frame_ = Native(seen, screen->devicePixelRatio());
   }
-  // The frame in device pixels as the window manager drew it, where Qt knows it: the logical
-  // frame is rounded from it.
-  QPlatformWindow* platform = window_->windowHandle() ? window_->windowHandle()->handle() : nullptr;
-  if (platform && !platform->frameMargins().isNull())
-    frame_ = platform->frameMargins();
-  else if (!seen.isNull())
-    frame_ = Native(seen, scale);
   if (!started_) {
     started_ = true;
     // A guessed frame chose the first scale: the real one may call for another, once.
