@@ -99,7 +99,7 @@ double TZoom::FittingLevel() const {
   QScreen* screen = Screen();
   if (!screen || natural_.isEmpty()) return 1;
   const double scale = ScreenScale();
-  const QSize area = screen->handle()->availableGeometry().size();  // device pixels, not rounded twice
+  const QSize area = screen->handle()->availableGeometry().size();  // device pixels, not rounded back
   return screenfit::FittingFactor(QSizeF(natural_) * scale, frame_, area, std::end(kSteps)[-1], scale);
 }
 
@@ -107,7 +107,8 @@ double TZoom::FullScreenLevel() const {
   QScreen* screen = Screen();
   if (!screen || natural_.isEmpty()) return 1;
   const QSize area = Native(screen->geometry().size(), screen->devicePixelRatio());
-  return screenfit::FittingFactor(QSizeF(natural_) * ScreenScale(), {}, area, 16, 0);  // placed at the screen's corner
+  // Placed at the screen's corner: no room needed to place it.
+  return screenfit::FittingFactor(QSizeF(natural_) * ScreenScale(), {}, area, 16, 0);
 }
 
 void TZoom::Start() {
@@ -385,17 +386,18 @@ void TZoom::MoveTo(QPoint place, QPoint shift, int round) {
   const QRect area = Screen()->handle()->availableGeometry();
   const QSize own = platform->geometry().size();
   const QRect allowed(QPoint(area.left() + frame_.left(), area.top() + frame_.top()),
-                      QPoint(area.right() + 1 - frame_.right() - own.width(), area.bottom() + 1 - frame_.bottom() - own.height()));
+                      QPoint(area.right() + 1 - frame_.right() - own.width(),
+                             area.bottom() + 1 - frame_.bottom() - own.height()));
   const QPoint near = QHighDpi::fromNativeWindowGeometry(QRect(place + shift, own), handle).topLeft();
   const int spread = static_cast<int>(std::ceil(1 / handle->devicePixelRatio())) + 2;
   const auto device = [handle, own](QPoint logical) {
     return QHighDpi::toNativeWindowGeometry(QRect(logical, own), handle).topLeft();
   };
-  const QPoint request(
-      screenfit::Reaching(place.x() + shift.x(), allowed.left() + shift.x(), allowed.right() + shift.x(), near.x(), spread,
-                          [&](int x) { return device(QPoint(x, near.y())).x(); }),
-      screenfit::Reaching(place.y() + shift.y(), allowed.top() + shift.y(), allowed.bottom() + shift.y(), near.y(), spread,
-                          [&](int y) { return device(QPoint(near.x(), y)).y(); }));
+  const QPoint wanted = place + shift, low = allowed.topLeft() + shift, high = allowed.bottomRight() + shift;
+  const QPoint request(screenfit::Reaching(wanted.x(), low.x(), high.x(), near.x(), spread,
+                                           [&](int x) { return device(QPoint(x, near.y())).x(); }),
+                       screenfit::Reaching(wanted.y(), low.y(), high.y(), near.y(), spread,
+                                           [&](int y) { return device(QPoint(near.x(), y)).y(); }));
   handle->setPosition(request);
   QTimer::singleShot(120, this, [this, place, shift, round, allowed, shown = window_.get()] {
     if (window_.get() != shown || !window_->windowHandle() || !window_->windowHandle()->handle()) return;
@@ -403,8 +405,8 @@ void TZoom::MoveTo(QPoint place, QPoint shift, int round) {
     const QPoint off = place - landed;
     // Landed inside, within what rounding allows of the place: done.
     const int step = static_cast<int>(std::ceil(window_->windowHandle()->devicePixelRatio()));
-    if (off.isNull() || round >= 3 || (allowed.contains(landed) && std::abs(off.x()) < step && std::abs(off.y()) < step))
-      return;
+    const bool near = allowed.contains(landed) && std::abs(off.x()) < step && std::abs(off.y()) < step;
+    if (off.isNull() || round >= 3 || near) return;
     MoveTo(place, shift + off, round + 1);
   });
 }
