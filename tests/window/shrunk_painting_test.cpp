@@ -1,7 +1,8 @@
 // Below scale 1 (opened scaled down on a 1024 x 600 screen, netbook_screen.json, and the 75 %
 // step): what each step leaves in the window's pixels is exactly what a window built afresh in
 // the same state shows, so that nothing of a tile stays where it no longer lies; and each tile
-// fills its place in device pixels, with its edges where its neighbours' are.
+// fills its place in device pixels, with its edges where its neighbours' are, and a fixed tile's
+// mark sits at its centre.
 #include <QtTest>
 #include <qpa/qplatformbackingstore.h>
 #include <qpa/qwindowsysteminterface.h>
@@ -12,6 +13,7 @@
 #include <initializer_list>
 
 #include "game_fixture.h"
+#include "raetsel_play.h"
 #include "zoom.h"
 
 using game::CellPlace;
@@ -168,6 +170,47 @@ class ShrunkPaintingTest : public QObject {
         QVERIFY(white(place.left() - 1, place.top() + i) && white(place.right() + 1, place.top() + i));
       }
     }
+  }
+
+  void aFixedTilesMarkSitsWholeAtItsCentre() {
+    Shrunk s(true);
+    s.zoom.window()->raetsel()->NextNumber = [] { return 4711; };
+    s.zoom.window()->raetsel()->levelAction(tessaro::RaetselLevel::Schwer)->trigger();
+    const QImage drawn = s.Drawn();
+    int fixed = 0;
+    for (int n = 1; n <= tessaro::kTileCount; ++n) {
+      if (!s.form().IsFixed(n)) continue;
+      ++fixed;
+      // The mark's dark dot and its white ring, filtered: the centre of each is the tile's. Away
+      // from the tile's edges, where its picture's white corner lies.
+      const QRect place = s.DevicePlace(s.form().I[n]);
+      const QRect inner = place.adjusted(3, 3, -3, -3);
+      const QPointF centre((place.left() + place.right()) / 2.0, (place.top() + place.bottom()) / 2.0);
+      struct Part {
+        const char* what;
+        std::function<bool(QRgb)> is;
+      };
+      const auto near = [](QRgb c, int grey, int by) {
+        return std::abs(qRed(c) - grey) <= by && std::abs(qGreen(c) - grey) <= by && std::abs(qBlue(c) - grey) <= by;
+      };
+      const Part parts[] = {
+          {"dot", [&](QRgb c) { return near(c, 0x20, 8); }},
+          {"ring", [&](QRgb c) { return near(c, 0xE0, 0x20); }},
+      };
+      for (const Part& part : parts) {
+        double x = 0, y = 0;
+        int count = 0;
+        for (int py = inner.top(); py <= inner.bottom(); ++py)
+          for (int px = inner.left(); px <= inner.right(); ++px)
+            if (part.is(drawn.pixel(px, py))) x += px, y += py, ++count;
+        const QString what = QStringLiteral("tile %1, the mark's %2").arg(n).arg(QLatin1String(part.what));
+        QVERIFY2(count >= 12, qPrintable(QStringLiteral("%1: %2 pixels").arg(what).arg(count)));
+        QVERIFY2(std::abs(x / count - centre.x()) <= 0.5 && std::abs(y / count - centre.y()) <= 0.5,
+                 qPrintable(QStringLiteral("%1 at %2, %3, the tile's centre %4, %5")
+                                .arg(what).arg(x / count).arg(y / count).arg(centre.x()).arg(centre.y())));
+      }
+    }
+    QVERIFY(fixed > 0);
   }
 };
 
