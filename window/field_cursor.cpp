@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "picture.h"
+#include "shrunk_painting.h"
 
 namespace {
 constexpr int kSide = tessaro::kTileSize + 2 * TCursor::kRing;
@@ -25,7 +26,7 @@ void TCursor::Frame(QPoint placeTopLeft) { move(placeTopLeft - QPoint(kRing, kRi
 void TCursor::paintEvent(QPaintEvent*) {
   // Black outside, white inside: it stands out on every tile colour and on the white panel.
   QPainter painter(this);
-  const qreal scale = devicePixelRatioF();
+  const qreal scale = PaintedRatio(painter);
   const QTransform toDevice = painter.deviceTransform();
   if (scale != std::floor(scale) && toDevice.type() <= QTransform::TxScale) {
     // In whole device pixels, each band as thick on every side: scaled as a whole, the bands'

@@ -16,6 +16,7 @@
 #include "game_window.h"
 #include "keyboard_play.h"
 #include "raetsel.h"
+#include "shrunk_painting.h"
 #include "tileset.h"
 #include "utessaro.h"
 
@@ -30,7 +31,7 @@ void PaintFixedMark(QPainter& painter, QSize tile) {
   // then copied, since the round edges cost more than the rest of a tile's paint.
   static QImage mark;  // the rivet and the square around it, transparent outside
   static QSize markFor;
-  const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  const qreal scale = PaintedRatio(painter);
   const qreal outer = tile.width() * 0.11, inner = tile.width() * 0.07;
   const int half = static_cast<int>(outer) + 2;
   const QPoint corner(tile.width() / 2 - half, tile.height() / 2 - half);

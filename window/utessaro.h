@@ -22,6 +22,7 @@
 #include "history.h"
 #include "picture.h"
 #include "play_state.h"
+#include "shrunk_painting.h"
 #include "tileset.h"
 
 class QKeyEvent;
@@ -43,11 +44,12 @@ inline constexpr Qt::WindowFlags kGameWindowFlags = Qt::Window | Qt::CustomizeWi
                                                     Qt::WindowCloseButtonHint;
 
 // A rectangle of one solid colour that can hold children.
-class TPanel : public QWidget {
+class TPanel : public QWidget, public TShrinksItself {
  public:
   TPanel(QWidget* parent, const char* name, QRect geometry, tessaro::EdgeColor color);
   tessaro::EdgeColor Color() const { return color_; }
   void SetColor(tessaro::EdgeColor color);
+  bool PaintShrunk(QPainter& painter, QRect place) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -59,7 +61,7 @@ class TPanel : public QWidget {
 // Shows its picture at its top-left, unscaled; each picture pixel is a solid block at any
 // whole-number device scale, and filtered by area at any other. Mouse input reaches the client
 // panel, which routes it (see Tmemory).
-class TImage : public QWidget {
+class TImage : public QWidget, public TShrinksItself {
  public:
   TImage(QWidget* parent, const char* name, QRect geometry, int number = 0);
   ~TImage() override;
@@ -77,6 +79,9 @@ class TImage : public QWidget {
   // A Rätsel's fixed tile carries a mark over its picture, which the picture never holds.
   void SetFixed(bool fixed);
   bool Fixed() const { return fixed_; }
+  // Below scale 1: the picture filtered by area to its place, kept while it does not change;
+  // a fixed tile is painted with its mark at full size and filtered with it.
+  bool PaintShrunk(QPainter& painter, QRect place) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
