@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 namespace tessaro {
 namespace {
@@ -44,9 +45,12 @@ TEST(Contrast, LuminanceWeighsTheChannelsAsWcagDoes) {
   // Below WCAG's threshold a channel is linear (10 / 255 / 12.92), above it the power curve.
   EXPECT_NEAR(RelativeLuminance(Rgb(10, 10, 10)), 10 / 255.0 / 12.92, 1e-12);
   EXPECT_NEAR(RelativeLuminance(Rgb(128, 128, 128)), 0.2158605, 1e-6);
+  // Every grey as WCAG's formula gives it, rising with its value.
   double last = -1;
   for (int v = 0; v <= 255; ++v) {
+    const double c = v / 255.0;
     const double l = RelativeLuminance(Rgb(v, v, v));
+    EXPECT_NEAR(l, c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4), 1e-14) << v;
     EXPECT_GT(l, last) << v;
     last = l;
   }
