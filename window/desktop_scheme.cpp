@@ -94,10 +94,16 @@ void TDesktopScheme::Connect() {
   // named one would have Qt look its owner up on the bus and wait for it.
   const bool connected = bus.isConnected() && bus.connect(QString(), kPath, kSettings, QStringLiteral("SettingChanged"), this,
                                                           SLOT(SettingChanged(QDBusMessage)));
+  // Asked from here, so that the answer is on its way while the window is built.
+  std::optional<QDBusPendingCall> call;
+  bool patient = false;
+  if (connected) call = bus.asyncCall(Question(Method::ReadOne), Timeout(patient));
   {
     const std::lock_guard lock(mutex_);
     connectDone_ = true;
     busConnected_ = connected;
+    firstCall_ = std::move(call);
+    firstCallPatient_ = patient;
   }
   connectedCv_.notify_all();
   QMetaObject::invokeMethod(this, [this] { Connected(); }, Qt::QueuedConnection);
@@ -112,21 +118,37 @@ void TDesktopScheme::Connected() {
     Decide();
     return;
   }
-  Send(Method::ReadOne);
+  Watch(Method::ReadOne, *firstCall_, firstCallPatient_);
+  firstCall_.reset();
 }
 
-void TDesktopScheme::Send(Method method) {
+QDBusMessage TDesktopScheme::Question(Method method) {
   QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kSettings,
                                                         method == Method::ReadOne ? QStringLiteral("ReadOne") : QStringLiteral("Read"));
   message << kAppearance << kColorScheme;
-  // Within the start budget the call ends with it, so that FirstAnswer() can wait for the call; a
+  return message;
+}
+
+int TDesktopScheme::Timeout(bool& patient) const {
+  // Within the start budget a call ends with it, so that FirstAnswer() can wait for the call; a
   // call it has run out on is sent again without that limit.
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now());
-  callPatient_ = left.count() <= 0;
+  patient = left.count() <= 0;
+  return patient ? -1 : static_cast<int>(left.count());
+}
+
+void TDesktopScheme::Send(Method method) {
+  bool patient = false;
+  const int timeout = Timeout(patient);
+  Watch(method, QDBusConnection::sessionBus().asyncCall(Question(method), timeout), patient);
+}
+
+void TDesktopScheme::Watch(Method method, const QDBusPendingCall& call, bool patient) {
   method_ = method;
-  call_ = QDBusConnection::sessionBus().asyncCall(message, callPatient_ ? -1 : static_cast<int>(left.count()));
+  call_ = call;
+  callPatient_ = patient;
   if (watcher_) watcher_->deleteLater();
-  watcher_ = new QDBusPendingCallWatcher(*call_, this);
+  watcher_ = new QDBusPendingCallWatcher(call, this);
   connect(watcher_, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* watcher) {
     if (watcher == watcher_ && call_) Finished(*call_);
   });

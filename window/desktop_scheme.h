@@ -97,7 +97,10 @@ class TDesktopScheme : public QObject {
   enum class Method { ReadOne, Read };
   void Connect();  // on the asking thread
   void Connected();
+  static QDBusMessage Question(Method method);
+  int Timeout(bool& patient) const;  // for a call sent now, in ms; -1 once the budget is spent
   void Send(Method method);
+  void Watch(Method method, const QDBusPendingCall& call, bool patient);
   void Finished(QDBusPendingCall call);
   void TakePortalValue(std::optional<unsigned> value);
   void Decide();
@@ -115,6 +118,8 @@ class TDesktopScheme : public QObject {
   std::condition_variable connectedCv_;
   bool connectDone_ = false;
   bool busConnected_ = false;
+  std::optional<QDBusPendingCall> firstCall_;  // ReadOne, sent by the asking thread
+  bool firstCallPatient_ = false;
   std::thread connecting_;
   bool connectedTaken_ = false;  // this thread has gone on from the connection
 
