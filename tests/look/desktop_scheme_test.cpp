@@ -4,6 +4,8 @@
 //   desktop_scheme_test bus     a bus of its own, started here, named in DBUS_SESSION_BUS_ADDRESS
 //   desktop_scheme_test socket  the same bus only at $XDG_RUNTIME_DIR/bus, the address unset
 //   desktop_scheme_test nobus   no bus: the address unset, no socket, an X display named
+//   desktop_scheme_test theme dark|light
+//                               the platform theme's own palette, as kde_palette_test.py sets it up
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -341,6 +343,27 @@ class NoBusTest : public QObject {
   }
 };
 
+// --- the platform's palette ------------------------------------------------------------------------
+
+class ThemeTest : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit ThemeTest(bool dark) : dark_(dark) {}
+
+ private slots:
+  void thePlatformThemesPaletteDecides() {
+    TDesktopScheme desktop;  // the platform theme's palette, as the program asks it
+    desktop.FirstAnswer();
+    QVERIFY(desktop.PortalState() != Portal::Answered);
+    QCOMPARE(desktop.Current(), dark_ ? Scheme::Dark : Scheme::Light);
+    QCOMPARE(desktop.From(), dark_ ? Source::Palette : Source::Default);
+  }
+
+ private:
+  bool dark_;
+};
+
 int main(int argc, char** argv) {
   // desktop_scheme_test MODE [Qt Test arguments]
   const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
@@ -348,6 +371,12 @@ int main(int argc, char** argv) {
   rest << QString::fromLocal8Bit(argv[0]);
   for (int i = 2; i < argc; ++i) rest << QString::fromLocal8Bit(argv[i]);
   QGuiApplication app(argc, argv);
+  if (mode == QLatin1String("theme")) {
+    const bool dark = rest.size() > 1 && rest[1] == QLatin1String("dark");
+    if (rest.size() > 1) rest.removeAt(1);
+    ThemeTest test(dark);
+    return QTest::qExec(&test, rest);
+  }
   if (mode == QLatin1String("nobus")) {
     NoBusTest test;
     return QTest::qExec(&test, rest);
@@ -365,7 +394,7 @@ int main(int argc, char** argv) {
     PortalTest test(bus.address());
     return QTest::qExec(&test, rest);
   }
-  std::fprintf(stderr, "usage: %s bus|socket|nobus [Qt Test arguments]\n", argv[0]);
+  std::fprintf(stderr, "usage: %s bus|socket|nobus|theme dark|light [Qt Test arguments]\n", argv[0]);
   return 2;
 }
 
