@@ -171,7 +171,9 @@ def main():
     os.makedirs(os.path.join(workdir, "home"))
     env = {k: v for k, v in os.environ.items()
            if not k.startswith(("QT_", "XDG_", "DBUS_", "WAYLAND_")) and k not in ("DISPLAY", "XAUTHORITY")}
-    env.update(XDG_RUNTIME_DIR=runtime, HOME=os.path.join(workdir, "home"), WAYLAND_DISPLAY="tessaro-test")
+    # No session bus: libdbus would start one of its own for the game.
+    env.update(XDG_RUNTIME_DIR=runtime, HOME=os.path.join(workdir, "home"), WAYLAND_DISPLAY="tessaro-test",
+               DBUS_SESSION_BUS_ADDRESS="disabled:")
     processes = []
 
     def spawn(name, argv, **kw):
