@@ -379,9 +379,11 @@ void BM_LiveCountArrival(benchmark::State& state) {
     const tessaro::fixtures::CorpusBoard& b = corpus[next++ % corpus.size()];
     PlayState play = window->CaptureState();
     for (int cell = 0; cell < kColumns * kRows; ++cell)
-      if (const Placement p = b.layout[static_cast<std::size_t>(cell)]; p.tile != 0)
-        play.tiles[static_cast<std::size_t>(p.tile - 1)] = {CellLeft(528, cell / kRows + 1), CellTop(cell % kRows + 1),
+      if (const Placement p = b.layout[static_cast<std::size_t>(cell)]; p.tile != 0) {
+        const Cell at = BoardState::CellAt(cell);
+        play.tiles[static_cast<std::size_t>(p.tile - 1)] = {CellLeft(528, at.column), CellTop(at.row),
                                                             static_cast<std::uint8_t>(p.turns)};
+      }
     play.bars = {b.frame.left, b.frame.right, b.frame.top, b.frame.bottom};
     play.board = b.board;
     window->ApplyState(play);

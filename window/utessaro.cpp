@@ -810,7 +810,7 @@ void Tmemory::ShowSolution(const SolutionPlan& plan) {
   // Every cell left empty gets its tile, so no cell is left free under a tile lying on it.
   for (int cell = 0; cell < kColumns * kRows; ++cell)
     if (const Placement p = plan.fill[static_cast<std::size_t>(cell)]; p.tile != 0)
-      PutInCell(p.tile, {cell / kRows + 1, cell % kRows + 1}, p.turns);
+      PutInCell(p.tile, BoardState::CellAt(cell), p.turns);
   RecordStep();
   Evaluate();
 }
