@@ -17,6 +17,9 @@ namespace screenfit {
 // inside a frame of the given margins fits the area; all in the same pixels.
 double FittingFactor(QSizeF natural, QMargins frame, QSize area, double ceiling);
 
+// The window's own area centred in the area, its top-left neither above nor left of the area's.
+QPoint Centred(QSize window, QRect area);
+
 // Where the window's own area goes: centred in the work area as the game always did, then moved
 // as little as needed for the whole frame, title bar included, to lie inside it. A frame larger
 // than the area keeps its title bar and left edge inside.

@@ -22,6 +22,7 @@
 #include "keyboard_play.h"
 #include "hint.h"
 #include "main_icon.h"
+#include "screen_fit.h"
 #include "stacking.h"
 #include "tile_smoothing.h"
 #include "tileset.h"
@@ -400,9 +401,7 @@ void Tmemory::CentreOnScreen() {
   // The whole window, with a menu bar if it has one.
   QWidget* top = window();
   const QRect screen = (top->screen() ? top->screen() : QGuiApplication::primaryScreen())->availableGeometry();
-  const int left = std::max(screen.left(), screen.left() + (screen.width() - top->width()) / 2);
-  const int upper = std::max(screen.top(), screen.top() + (screen.height() - top->height()) / 2);
-  top->move(left, upper);
+  top->move(screenfit::Centred(top->size(), screen));
 }
 
 // --- new game and frame choice ------------------------------------------------------------

@@ -33,6 +33,12 @@ QMargins Native(QMargins logical, double scale) {
   return {n(logical.left()), n(logical.top()), n(logical.right()), n(logical.bottom())};
 }
 
+// The frame known in device pixels, in the window's own pixels.
+QMargins Logical(QMargins native, double scale) {
+  const auto l = [scale](int v) { return qRound(v / scale); };
+  return {l(native.left()), l(native.top()), l(native.right()), l(native.bottom())};
+}
+
 // In full screen the client panel lies centred in the space beneath the menu bar, with the rest
 // in the panel's white.
 QWidget* CentredPanel(QWidget* form) {
@@ -165,10 +171,8 @@ void TZoom::Build(double level, bool fullScreen) {
   if (history) {
     // A rebuilt window starts no game, and so does not centre itself.
     QScreen* screen = Screen();
-    const double scale = screen->devicePixelRatio();
-    const QMargins frame(qRound(frame_.left() / scale), qRound(frame_.top() / scale), qRound(frame_.right() / scale),
-                         qRound(frame_.bottom() / scale));
-    window_->move(screenfit::PlaceInside(window_->size(), frame, screen->availableGeometry()));
+    window_->move(screenfit::PlaceInside(window_->size(), Logical(frame_, screen->devicePixelRatio()),
+                                         screen->availableGeometry()));
   }
   window_->show();
   WatchDecorations();
@@ -326,8 +330,7 @@ void TZoom::KeepFrameInside() {
       });
       return;
     }
-    seen = QMargins(qRound(frame_.left() / scale), qRound(frame_.top() / scale), qRound(frame_.right() / scale),
-                    qRound(frame_.bottom() / scale));
+    seen = Logical(frame_, scale);
     started_ = true;  // no better frame to fit to
   }
   frame_ = Native(seen, scale);
