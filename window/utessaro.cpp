@@ -17,6 +17,7 @@
 #include <cmath>
 #include <utility>
 
+#include "device_pixels.h"
 #include "drop_geometry.h"
 #include "field_accessible.h"
 #include "keyboard_play.h"
@@ -173,13 +174,10 @@ void TImage::paintEvent(QPaintEvent* event) {
   if (scale != std::floor(scale)) {
     // Drawn in device pixels, from the device pixel Qt puts the image's top-left at.
     QPainter painter(this);
-    const QTransform toDevice = painter.deviceTransform();
-    if (toDevice.type() <= QTransform::TxScale) {
+    if (const std::optional<QPoint> origin = DevicePixelOrigin(painter)) {
       if (!smooth_) smooth_ = std::make_unique<TSmoothedPicture>();
-      const QPointF origin = toDevice.map(QPointF(0, 0));
       const QSize device = (QSizeF(shown.Width(), shown.Height()) * scale).toSize();
-      painter.setWorldTransform(toDevice.inverted());
-      DrawInBands(painter, QPoint(qRound(origin.x()), qRound(origin.y())), smooth_->For(shown, device), kBandRows);
+      DrawInBands(painter, *origin, smooth_->For(shown, device), kBandRows);
       if (fixed_) {
         painter.resetTransform();  // the mark is drawn in the tile's own pixels, as at whole scales
         PaintFixedMark(painter, size());
