@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QVBoxLayout>
@@ -20,40 +19,6 @@
 using namespace tessaro;
 
 // --- the fixed tiles in Tmemory -------------------------------------------------------------
-
-void PaintFixedMark(QPainter& painter, QSize tile) {
-  // A rivet where the diagonals cross: a dark dot in a white ring, clear on every colour and
-  // small enough to leave the triangles' colours readable. Drawn in the tile's own coordinates,
-  // so that it grows with the device scale and stays round; drawn once per size and scale and
-  // then copied, since the round edges cost more than the rest of a tile's paint.
-  static QImage mark;  // the rivet and the square around it, transparent outside
-  static QSize markFor;
-  const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-  const qreal outer = tile.width() * 0.11, inner = tile.width() * 0.07;
-  const int half = static_cast<int>(outer) + 2;
-  const QPoint corner(tile.width() / 2 - half, tile.height() / 2 - half);
-  if (markFor != tile || mark.devicePixelRatio() != scale) {
-    mark = QImage(QSize(2 * half, 2 * half) * scale, QImage::Format_ARGB32_Premultiplied);
-    mark.setDevicePixelRatio(scale);
-    mark.fill(Qt::transparent);
-    QPainter p(&mark);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(Qt::NoPen);
-    const QPointF centre = QPointF(tile.width() / 2.0, tile.height() / 2.0) - corner;
-    p.setBrush(Qt::white);
-    p.drawEllipse(centre, outer, outer);
-    p.setBrush(QColor(0x20, 0x20, 0x20));
-    p.drawEllipse(centre, inner, inner);
-    markFor = tile;
-  }
-  painter.drawImage(corner, mark);
-}
-
-void TImage::SetFixed(bool fixed) {
-  if (fixed_ == fixed) return;
-  fixed_ = fixed;
-  update();
-}
 
 void Tmemory::SetFixedTiles(std::uint32_t fixed, const RaetselCode& code) {
   // A refusal said at the cursor is stale once the tiles it named are no longer fixed.

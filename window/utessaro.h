@@ -1,12 +1,9 @@
 #pragma once
 // The game window: its components, its event handlers and the whole state of play.
 
-#include <QHash>
 #include <QIcon>
-#include <QImage>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QWidget>
 
 #include <array>
@@ -17,6 +14,7 @@
 #include <string>
 
 #include "board.h"
+#include "components.h"
 #include "field_grid.h"
 #include "raetsel_code.h"
 #include "history.h"
@@ -24,118 +22,14 @@
 #include "play_state.h"
 #include "tileset.h"
 
-class QKeyEvent;
 class QMouseEvent;
-class QPainter;
 class TKeyboardPlay;
-class TSmoothedPicture;
 
 namespace tessaro {
 struct HintMove;
 struct Raetsel;
 struct SolutionPlan;
 }  // namespace tessaro
-
-// The game's window has a fixed border: its title bar offers the system menu, minimising and
-// closing, but neither resizing nor maximising.
-inline constexpr Qt::WindowFlags kGameWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                                                    Qt::WindowCloseButtonHint;
-
-// A rectangle of one solid colour that can hold children.
-class TPanel : public QWidget {
- public:
-  TPanel(QWidget* parent, const char* name, QRect geometry, tessaro::EdgeColor color);
-  tessaro::EdgeColor Color() const { return color_; }
-  void SetColor(tessaro::EdgeColor color);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  tessaro::EdgeColor color_;  // red in the lowest byte
-};
-
-// Shows its picture at its top-left, unscaled; each picture pixel is a solid block at any
-// whole-number device scale, and filtered by area at any other. Mouse input reaches the client
-// panel, which routes it (see Tmemory).
-class TImage : public QWidget {
- public:
-  TImage(QWidget* parent, const char* name, QRect geometry, int number = 0);
-  ~TImage() override;
-  int Number() const { return number_; }  // the tile it shows, 1..24; 0 for the sheet
-  // The picture; one still showing its rectangle of the sheet gets its own pixels here.
-  tessaro::Picture& picture();
-  const tessaro::Picture& picture() const;
-  bool HasPicture() const { return source_ || picture_.Width() != 0; }
-  // A pixel of the picture, read where it is, without making the picture.
-  tessaro::EdgeColor Pixel(int x, int y) const;
-  // Shows the sheet's rectangle at (left, top), at the image's size. Until the picture is
-  // first asked for, the image draws straight from the sheet and holds no pixels of its own:
-  // most tiles of a game are never turned or laid down. The sheet must outlive the image.
-  void CopyRect(const tessaro::TileSheet& source, int left, int top);
-  // A Rätsel's fixed tile carries a mark over its picture, which the picture never holds.
-  void SetFixed(bool fixed);
-  bool Fixed() const { return fixed_; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  void PaintFromSheet(QPainter& painter, QRect area) const;
-
-  mutable tessaro::Picture picture_;
-  mutable const tessaro::TileSheet* source_ = nullptr;  // while the picture is still the sheet's
-  QRect sourceRect_;
-  QImage view_;  // the picture's pixels as Qt sees them, rebuilt when the buffer moves
-  std::unique_ptr<TSmoothedPicture> smooth_;  // made at the first fractional scale
-  int number_;
-  bool fixed_ = false;
-};
-
-// Draws the mark of a fixed tile over a tile of the given size (raetsel_play.cpp).
-void PaintFixedMark(QPainter& painter, QSize tile);
-
-// The hidden image that carries the tile sheet.
-class TSheetImage : public TImage {
- public:
-  TSheetImage(QWidget* parent, const char* name, QRect geometry, tessaro::TileSheet sheet);
-  const tessaro::TileSheet& sheet() const { return sheet_; }
-
- private:
-  tessaro::TileSheet sheet_;
-};
-
-// The count label: a label that keeps, for each text, how it draws over its bare panel, so that a
-// new count costs a copy instead of laying the text out and shaping it again, which took nearly
-// half of an undo. Where another component lies beneath it, it draws as any label does.
-class TCountLabel : public QLabel {
- public:
-  TCountLabel(const QString& text, TPanel* panel);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void changeEvent(QEvent* event) override;
-
- private:
-  bool OnBarePanel() const;
-
-  TPanel* panel_;
-  QHash<QString, QImage> drawn_;  // per text, in the window's pixel format and scale
-  tessaro::EdgeColor drawnOver_ = 0;  // the panel's colour they were drawn over
-};
-
-// A radio button that reports a choice only when it becomes checked, is reached by Tab only
-// while checked, and moves the choice with the arrow keys within its parent's group.
-class TRadio : public QRadioButton {
- public:
-  TRadio(QWidget* parent, const char* name, QRect geometry, const QString& caption);
-  // Checks this button without reporting a choice, as putting back an earlier frame does.
-  void CheckQuietly();
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-};
 
 class Tmemory : public QWidget {
  public:
@@ -305,9 +199,6 @@ class Tmemory : public QWidget {
   std::uint32_t fixed_ = 0;           // the Rätsel's fixed tiles, bit n - 1 for tile n
   tessaro::RaetselCode raetsel_{};    // the Rätsel being played, number 0 for none
 };
-
-// The tile sheet the program carries.
-tessaro::TileSheet LoadTileSheet();
 
 // The program's icon MAINICON, for the window and the program.
 QIcon MainIcon();
