@@ -20,6 +20,12 @@ namespace {
 QColor ToQColor(EdgeColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 }  // namespace
 
+void FitToText(QLabel* label) {
+  // The label's own size hint lays the text out three times over, which for the task text is a
+  // tenth of a millisecond of every start.
+  label->resize(label->fontMetrics().boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, label->text()).size());
+}
+
 TileSheet LoadTileSheet() {
   // Stored uncompressed, the sheet is read in place from the program's own image, which
   // outlives every window.
@@ -152,6 +158,21 @@ TSheetImage::TSheetImage(QWidget* parent, const char* name, QRect geometry, Tile
 
 TCountLabel::TCountLabel(const QString& text, TPanel* panel) : QLabel(text, panel), panel_(panel) {}
 
+void TCountLabel::ShowCount(int count, const QString& text) {
+  // A new text is announced to a screen reader by the label itself; the same text is not.
+  setText(text);
+  // Measuring the text lays it out, most of a drop; there are only 41 counts, so each one's size
+  // is measured once and then reused.
+  QSize& size = sizes_.at(static_cast<std::size_t>(count));
+  if (!size.isValid()) {
+    FitToText(this);
+    size = this->size();
+  } else {
+    resize(size);
+  }
+  emit Recounted();
+}
+
 bool TCountLabel::OnBarePanel() const {
   for (QObject* child : panel_->children()) {  // bottom first, as drawn
     if (child == this) return true;            // what follows is drawn above
@@ -194,8 +215,10 @@ void TCountLabel::paintEvent(QPaintEvent* event) {
 void TCountLabel::changeEvent(QEvent* event) {
   switch (event->type()) {
     case QEvent::FontChange:
-    case QEvent::PaletteChange:
     case QEvent::StyleChange:
+      sizes_.fill(QSize());  // a new font or style sizes the texts anew
+      [[fallthrough]];
+    case QEvent::PaletteChange:
     case QEvent::EnabledChange: drawn_.clear(); break;
     default: break;
   }

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 #include "edge_color.h"
@@ -89,9 +90,20 @@ class TSheetImage : public TImage {
 // The count label: a label that keeps, for each text, how it draws over its bare panel, so that a
 // new count costs a copy instead of laying the text out and shaping it again, which took nearly
 // half of an undo. Where another component lies beneath it, it draws as any label does.
+//
+// It sizes itself to its text, and tells whoever listens each count it shows.
 class TCountLabel : public QLabel {
+  Q_OBJECT
+
  public:
   TCountLabel(const QString& text, TPanel* panel);
+
+  // Shows the text of the count (0..40) and sizes the label to it, then says so.
+  void ShowCount(int count, const QString& text);
+
+ signals:
+  // A count was shown, its text new or the same as before.
+  void Recounted();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -103,6 +115,7 @@ class TCountLabel : public QLabel {
   TPanel* panel_;
   QHash<QString, QImage> drawn_;  // per text, in the window's pixel format and scale
   tessaro::EdgeColor drawnOver_ = 0;  // the panel's colour they were drawn over
+  std::array<QSize, 41> sizes_;  // the label's size for each count 0..40, invalid until first shown
 };
 
 // A radio button that reports a choice only when it becomes checked, is reached by Tab only
@@ -116,6 +129,10 @@ class TRadio : public QRadioButton {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 };
+
+// Sizes a label of plain text without frame, margin, indent or word wrap as adjustSize() does,
+// to its text's bounding box, measuring the text once.
+void FitToText(QLabel* label);
 
 // The tile sheet the program carries.
 tessaro::TileSheet LoadTileSheet();

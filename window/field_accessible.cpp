@@ -6,7 +6,6 @@
 
 #include <array>
 
-#include "keyboard_play.h"
 #include "picture.h"
 #include "utessaro.h"
 
@@ -30,6 +29,13 @@ int PlaceNumber(FieldPlace p) {
 
 Tmemory* GameOf(QWidget* field) { return field ? dynamic_cast<Tmemory*>(field->parentWidget()) : nullptr; }
 
+// The voice of the game's field, if it has one yet.
+const TFieldVoice* VoiceOf(QWidget* field) {
+  const Tmemory* game = GameOf(field);
+  QObject* voice = game ? game->findChild<QObject*>(QLatin1String(kFieldVoiceName), Qt::FindDirectChildrenOnly) : nullptr;
+  return dynamic_cast<const TFieldVoice*>(voice);
+}
+
 // Whatever the field holds that is not one of its widgets: a place of the grid, or the
 // notification. Neither is an object of its own; the field's interface owns and finds them.
 class TFieldPart : public QAccessibleInterface {
@@ -47,16 +53,17 @@ class TFieldPart : public QAccessibleInterface {
   void setText(QAccessible::Text, const QString&) override {}
 
   QString text(QAccessible::Text t) const override {
-    const Tmemory* game = GameOf(field_);
-    if (!game || t != QAccessible::Name) return {};
-    return place_ < 0 ? game->Keys().Announcement() : game->Keys().PlaceName(PlaceAt(place_));
+    const TFieldVoice* voice = VoiceOf(field_);
+    if (!voice || t != QAccessible::Name) return {};
+    return place_ < 0 ? voice->Announcement() : voice->PlaceName(PlaceAt(place_));
   }
 
   QRect rect() const override {
     const Tmemory* game = GameOf(field_);
-    if (!game) return {};
+    const TFieldVoice* voice = VoiceOf(field_);
+    if (!game || !voice) return {};
     const QRect local = place_ < 0 ? game->L1->geometry()
-                                   : QRect(game->PlaceTopLeft(PlaceAt(place_)), QSize(kTileSize, kTileSize));
+                                   : QRect(voice->PlaceTopLeft(PlaceAt(place_)), QSize(kTileSize, kTileSize));
     return QRect(field_->mapToGlobal(local.topLeft()), local.size());
   }
 
@@ -64,10 +71,10 @@ class TFieldPart : public QAccessibleInterface {
 
   QAccessible::State state() const override {
     QAccessible::State s;
-    const Tmemory* game = GameOf(field_);
-    if (!game || place_ < 0) return s;
+    const TFieldVoice* voice = VoiceOf(field_);
+    if (!voice || place_ < 0) return s;
     s.focusable = true;
-    s.focused = field_->hasFocus() && PlaceNumber(game->Keys().CursorPlace()) == place_;
+    s.focused = field_->hasFocus() && PlaceNumber(voice->CursorPlace()) == place_;
     return s;
   }
 
@@ -85,10 +92,10 @@ class TFieldAccessible : public QAccessibleWidget {
   }
 
   QString text(QAccessible::Text t) const override {
-    const Tmemory* game = GameOf(widget());
-    if (!game) return QAccessibleWidget::text(t);
+    const TFieldVoice* voice = VoiceOf(widget());
+    if (!voice) return QAccessibleWidget::text(t);
     if (t == QAccessible::Name) return QStringLiteral("Spielfeld");
-    if (t == QAccessible::Description) return game->Keys().FrameText();
+    if (t == QAccessible::Description) return voice->FrameText();
     return QAccessibleWidget::text(t);
   }
 
@@ -126,9 +133,9 @@ class TFieldAccessible : public QAccessibleWidget {
   }
 
   QAccessibleInterface* focusChild() const override {
-    const Tmemory* game = GameOf(widget());
-    if (!game || !widget()->hasFocus()) return QAccessibleWidget::focusChild();
-    return Part(PlaceNumber(game->Keys().CursorPlace()));
+    const TFieldVoice* voice = VoiceOf(widget());
+    if (!voice || !widget()->hasFocus()) return QAccessibleWidget::focusChild();
+    return Part(PlaceNumber(voice->CursorPlace()));
   }
 
  private:
@@ -140,9 +147,9 @@ class TBarAccessible : public QAccessibleWidget {
  public:
   TBarAccessible(QWidget* bar, int side) : QAccessibleWidget(bar, QAccessible::StaticText), side_(side) {}
   QString text(QAccessible::Text t) const override {
-    const Tmemory* game = GameOf(widget()->parentWidget());
-    if (!game || t != QAccessible::Name) return QAccessibleWidget::text(t);
-    return game->Keys().BarName(side_);
+    const TFieldVoice* voice = VoiceOf(widget()->parentWidget());
+    if (!voice || t != QAccessible::Name) return QAccessibleWidget::text(t);
+    return voice->BarName(side_);
   }
 
  private:

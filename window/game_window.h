@@ -11,13 +11,15 @@
 
 #include <memory>
 
+#include "game_panel.h"
+#include "moves.h"
+
 class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
 class TRaetselPlay;
 class TSolvability;
-class Tmemory;
 
 namespace tessaro {
 class Solver;
@@ -30,7 +32,9 @@ class TGameWindow : public QWidget {
   TGameWindow();
   ~TGameWindow() override;
 
-  Tmemory* form() const { return form_; }
+  Tmemory* form() const { return panel_.form; }
+  TPlay* play() const { return panel_.play; }
+  TKeyboardPlay* keys() const { return panel_.keys; }
   QMenuBar* menuBar() const { return bar_; }
   // Sets the panel beneath the menu bar, which is the client panel unless one is set around it.
   void SetBody(QWidget* body);
@@ -72,9 +76,10 @@ class TGameWindow : public QWidget {
   void Quit();
   void ShowRules();
   void ShowAbout();
-  void FollowHistory();
+  // After every change of the history: the entries that can act, the hint's text, the count.
+  void FollowHistory(TChange change);
 
-  Tmemory* form_;
+  TGamePanel panel_{};
   QMenuBar* bar_;
   QWidget* body_;
   QMenu* gameMenu_;

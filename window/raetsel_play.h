@@ -1,7 +1,8 @@
 #pragma once
 // Rätsel in the window: the menu entries that start one, the dialog that takes a code, and the
 // code in the window's title while one is played. The Rätsel themselves come from the model
-// (raetsel.h); the window locks their fixed tiles (Tmemory::IsFixed) and marks them.
+// (raetsel.h); the state of play locks their fixed tiles (TPlay::IsFixed) and the tiles show
+// their mark.
 
 #include <QDialog>
 #include <QObject>
@@ -9,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+#include "game_panel.h"
+#include "moves.h"
 #include "raetsel_code.h"
 
 class QAction;
@@ -16,7 +19,10 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class TGameWindow;
+
+namespace tessaro {
+class Solver;
+}  // namespace tessaro
 
 // Asks for a code. OK with a text that is no code says what is wrong and keeps the dialog open.
 class TRaetselDialog : public QDialog {
@@ -43,8 +49,10 @@ class TRaetselDialog : public QDialog {
 
 class TRaetselPlay : public QObject {
  public:
-  // Adds "Neues Rätsel" with its three levels and "Rätsel eingeben…" to the menu, at its end.
-  TRaetselPlay(TGameWindow* window, QMenu* menu);
+  // Adds "Neues Rätsel" with its three levels and "Rätsel eingeben…" to the menu, at its end. The
+  // Rätsel are made with the solver given and played on the panel; the code dialog opens over the
+  // window, whose title names the Rätsel being played.
+  TRaetselPlay(QWidget* window, QMenu* menu, const TGamePanel& panel, std::function<const tessaro::Solver&()> solver);
 
   QMenu* newMenu() const { return newMenu_; }
   QAction* levelAction(tessaro::RaetselLevel level) const { return levels_[static_cast<int>(level)]; }
@@ -58,14 +66,17 @@ class TRaetselPlay : public QObject {
   void StartNew(tessaro::RaetselLevel level);
   // Opens the code dialog; a code it takes starts its Rätsel.
   void OpenDialog();
-  // After every step, undo and redo: the window's title names the Rätsel being played.
-  void Follow();
 
   // Gives the fresh numbers; tests put in their own.
   std::function<int()> NextNumber;
 
  private:
-  TGameWindow* window_;
+  // After every change of the history: the window's title names the Rätsel being played.
+  void Follow(TChange change);
+
+  QWidget* window_;
+  TGamePanel panel_;
+  std::function<const tessaro::Solver&()> solver_;
   QMenu* newMenu_;
   QAction* levels_[3];
   QAction* enter_;
