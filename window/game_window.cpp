@@ -118,8 +118,10 @@ TGameWindow::TGameWindow() : QWidget(nullptr, kGameWindowFlags) {
   connect(panel_.play, &TPlay::Changed, this, &TGameWindow::FollowHistory);
 
   // Fixed at the client panel's size plus the menu bar's height, before the window exists.
-  setFixedSize(panel_.form->width(), BarHeight(panel_.form->width()) + panel_.form->height());
-  PlaceParts();
+  // The bar's height lays its menus out: asked once here, for the size and the places.
+  const int barHeight = BarHeight(panel_.form->width());
+  setFixedSize(panel_.form->width(), barHeight + panel_.form->height());
+  PlaceParts(barHeight);
   // Installed after the menu bar's own filter on this window, so it sees the keys first.
   installEventFilter(this);
   bar->installEventFilter(this);
@@ -199,21 +201,20 @@ int TGameWindow::BarHeight(int width) const {
                     bar_->maximumHeight());
 }
 
-void TGameWindow::PlaceParts() {
-  const int bar = BarHeight(width());
+void TGameWindow::PlaceParts(int bar) {
   bar_->setGeometry(0, 0, width(), bar);
   body_->setGeometry(0, bar, width(), height() - bar);
 }
 
 void TGameWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  PlaceParts();
+  PlaceParts(BarHeight(width()));
 }
 
 void TGameWindow::SetBody(QWidget* body) {
   body_ = body;
   body->setParent(this);
-  PlaceParts();
+  PlaceParts(BarHeight(width()));
   body->show();
 }
 

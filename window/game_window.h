@@ -1,7 +1,8 @@
 #pragma once
 // The program's window: the game's client panel beneath a menu bar with the game's commands,
 // undo and redo, the hint, the solution and the live count of the ways left, the rules and the
-// about box. What the hint says and the live count show at the right end of the menu bar.
+// about box. What the hint says and the live count show at the right end of the menu bar. The
+// entries that can act, the hint's text and the count follow every change of the state of play.
 //
 // A plain widget that places its menu bar and the panel beneath it itself: the main window's
 // layout, built for tool bars and docks this window never has, cost a fifth of a megabyte of
@@ -32,6 +33,8 @@ class TGameWindow : public QWidget {
   TGameWindow();
   ~TGameWindow() override;
 
+  // The client panel with its state of play and keyboard play.
+  const TGamePanel& panel() const { return panel_; }
   Tmemory* form() const { return panel_.form; }
   TPlay* play() const { return panel_.play; }
   TKeyboardPlay* keys() const { return panel_.keys; }
@@ -64,7 +67,8 @@ class TGameWindow : public QWidget {
 
  private:
   int BarHeight(int width) const;
-  void PlaceParts();
+  // The menu bar at the top, the given height, and the body beneath it.
+  void PlaceParts(int barHeight);
   // An action of the menu that does nothing while a tile is in hand.
   QAction* Command(QMenu* menu, const QString& text, const QList<QKeySequence>& keys, void (TGameWindow::*run)());
   void NewGame();

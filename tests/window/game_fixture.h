@@ -126,7 +126,7 @@ class Game : public Player {
 // The program's window: the game beneath its menu bar.
 class MenuGame : public Player {
  public:
-  MenuGame() : top(std::make_unique<TGameWindow>()) { Show(top.get(), {top->form(), top->play(), top->keys()}); }
+  MenuGame() : top(std::make_unique<TGameWindow>()) { Show(top.get(), top->panel()); }
   std::unique_ptr<TGameWindow> top;
 };
 
