@@ -373,9 +373,10 @@ void BM_LiveCountArrival(benchmark::State& state) {
   static const std::vector<tessaro::fixtures::CorpusBoard> corpus = tessaro::fixtures::MakeBoardCorpus(program->solver());
   NewGame();
   TSolvability& count = *program->solvability();
-  program->solvabilityAction()->setChecked(true);
   bool arrived = false;
+  // Heard before the count is switched on: a new game's count is known and shown at once.
   count.CountShown = [&arrived](const BoardState&) { arrived = true; };
+  program->solvabilityAction()->setChecked(true);
   while (!arrived) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);  // the count of the new game
   std::vector<double> ms;
   std::size_t next = 0;
