@@ -1,7 +1,7 @@
 #pragma once
 // The game window Tmemory: its components, its event handlers, the board and the drag, as the
-// described game has them, and what Qt needs done to behave as the described platform does
-// (pointer capture, the first show, the label sized to its text, the hidden sheet image).
+// described game has them, and what Qt needs done to behave as the toolkit the game was designed
+// on (pointer capture, the first show, the label sized to its text, the hidden sheet image).
 // Everything this program adds to playing (the history, the Rätsel's fixed tiles, the keys, a
 // screen reader, touch, the menu) lies above it and reaches it through its public components and
 // handlers; the handlers tell the keeper of the state of play their moves (moves.h).
