@@ -60,7 +60,7 @@ Tmemory::Tmemory(QWidget* parent) : QWidget(parent, parent ? Qt::Widget : kGameW
   L1 = new TCountLabel(QStringLiteral("0 Fehler"), P8);
   L1->setObjectName(QStringLiteral("L1"));
   L1->move(792, 480);
-  FitToText(L1);
+  L1->ShowCount(0, L1->text());  // sized to its text, and that size kept for the first game's count
   L1->setAttribute(Qt::WA_TransparentForMouseEvents);
   P1 = new TPanel(P8, "P1", {528, 160, 8, 301}, kRed);
   P7 = new TPanel(P8, "P7", {0, 604, kClientWidth, 116}, 0xF0F0F0);
