@@ -29,12 +29,23 @@ int PlaceNumber(FieldPlace p) {
 
 Tmemory* GameOf(QWidget* field) { return field ? dynamic_cast<Tmemory*>(field->parentWidget()) : nullptr; }
 
-// The voice of the game's field, if it has one yet.
-const TFieldVoice* VoiceOf(QWidget* field) {
-  const Tmemory* game = GameOf(field);
-  QObject* voice = game ? game->findChild<QObject*>(QLatin1String(kFieldVoiceName), Qt::FindDirectChildrenOnly) : nullptr;
-  return dynamic_cast<const TFieldVoice*>(voice);
-}
+// The voice of the game's field, looked up once it has one and kept from then on: a screen
+// reader asks for several texts at every move of the cursor.
+class TVoice {
+ public:
+  const TFieldVoice* Of(QWidget* field) const {
+    if (!object_) {
+      const Tmemory* game = GameOf(field);
+      object_ = game ? game->findChild<QObject*>(QLatin1String(kFieldVoiceName), Qt::FindDirectChildrenOnly) : nullptr;
+      voice_ = dynamic_cast<const TFieldVoice*>(object_.data());
+    }
+    return object_ ? voice_ : nullptr;
+  }
+
+ private:
+  mutable QPointer<QObject> object_;
+  mutable const TFieldVoice* voice_ = nullptr;  // object_ as the voice it is
+};
 
 // Whatever the field holds that is not one of its widgets: a place of the grid, or the
 // notification. Neither is an object of its own; the field's interface owns and finds them.
@@ -53,14 +64,14 @@ class TFieldPart : public QAccessibleInterface {
   void setText(QAccessible::Text, const QString&) override {}
 
   QString text(QAccessible::Text t) const override {
-    const TFieldVoice* voice = VoiceOf(field_);
+    const TFieldVoice* voice = voice_.Of(field_);
     if (!voice || t != QAccessible::Name) return {};
     return place_ < 0 ? voice->Announcement() : voice->PlaceName(PlaceAt(place_));
   }
 
   QRect rect() const override {
     const Tmemory* game = GameOf(field_);
-    const TFieldVoice* voice = VoiceOf(field_);
+    const TFieldVoice* voice = voice_.Of(field_);
     if (!game || !voice) return {};
     const QRect local = place_ < 0 ? game->L1->geometry()
                                    : QRect(voice->PlaceTopLeft(PlaceAt(place_)), QSize(kTileSize, kTileSize));
@@ -71,7 +82,7 @@ class TFieldPart : public QAccessibleInterface {
 
   QAccessible::State state() const override {
     QAccessible::State s;
-    const TFieldVoice* voice = VoiceOf(field_);
+    const TFieldVoice* voice = voice_.Of(field_);
     if (!voice || place_ < 0) return s;
     s.focusable = true;
     s.focused = field_->hasFocus() && PlaceNumber(voice->CursorPlace()) == place_;
@@ -81,6 +92,7 @@ class TFieldPart : public QAccessibleInterface {
  private:
   QPointer<QWidget> field_;
   int place_;  // -1 for the notification
+  TVoice voice_;
 };
 
 class TFieldAccessible : public QAccessibleWidget {
@@ -92,7 +104,7 @@ class TFieldAccessible : public QAccessibleWidget {
   }
 
   QString text(QAccessible::Text t) const override {
-    const TFieldVoice* voice = VoiceOf(widget());
+    const TFieldVoice* voice = voice_.Of(widget());
     if (!voice) return QAccessibleWidget::text(t);
     if (t == QAccessible::Name) return QStringLiteral("Spielfeld");
     if (t == QAccessible::Description) return voice->FrameText();
@@ -133,13 +145,14 @@ class TFieldAccessible : public QAccessibleWidget {
   }
 
   QAccessibleInterface* focusChild() const override {
-    const TFieldVoice* voice = VoiceOf(widget());
+    const TFieldVoice* voice = voice_.Of(widget());
     if (!voice || !widget()->hasFocus()) return QAccessibleWidget::focusChild();
     return Part(PlaceNumber(voice->CursorPlace()));
   }
 
  private:
   mutable std::array<QAccessible::Id, kPlaces + 1> ids_{};  // the places, then the notification
+  TVoice voice_;
 };
 
 // A frame bar, named by its side and colour.
@@ -147,13 +160,14 @@ class TBarAccessible : public QAccessibleWidget {
  public:
   TBarAccessible(QWidget* bar, int side) : QAccessibleWidget(bar, QAccessible::StaticText), side_(side) {}
   QString text(QAccessible::Text t) const override {
-    const TFieldVoice* voice = VoiceOf(widget()->parentWidget());
+    const TFieldVoice* voice = voice_.Of(widget()->parentWidget());
     if (!voice || t != QAccessible::Name) return QAccessibleWidget::text(t);
     return voice->BarName(side_);
   }
 
  private:
   int side_;  // 0..3: left, right, top, bottom
+  TVoice voice_;
 };
 
 QAccessibleInterface* FieldFactory(const QString&, QObject* object) {
