@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStringBuilder>
+#include <QtWidgets/private/qwidget_p.h>
 
 #include "drop_geometry.h"
 #include "field_accessible.h"
@@ -34,6 +35,20 @@ QString PlaceWords(FieldPlace p) {
 
 // Only while an assistive technology listens is anything told or built for it.
 bool Listening() { return QAccessible::isActive(); }
+
+// Gives a widget its accessible name and the same description. While nobody listens, Qt would
+// make and keep an accessible view of the widget for news of the change, and then drop the news:
+// for the 24 tiles at start, two thirds of their naming. The texts are then kept as Qt keeps them.
+void NameForScreenReaders(QWidget* widget, const QString& text) {
+  if (Listening()) {
+    widget->setAccessibleName(text);
+    widget->setAccessibleDescription(text);
+    return;
+  }
+  QWidgetPrivate* d = QWidgetPrivate::get(widget);
+  d->accessibleName = text;
+  d->accessibleDescription = text;
+}
 
 }  // namespace
 
@@ -348,8 +363,6 @@ void TKeyboardPlay::NameTiles() {
     if (said == namedAs_[static_cast<std::size_t>(n)]) continue;
     namedAs_[static_cast<std::size_t>(n)] = said;
     // The description says the same, for assistive technologies that read only that.
-    const QString text = TileDescription(n, where);
-    image->setAccessibleName(text);
-    image->setAccessibleDescription(text);
+    NameForScreenReaders(image, TileDescription(n, where));
   }
 }
