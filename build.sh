@@ -79,6 +79,7 @@ case "${1:-}" in
     build/bench/bench/raetsel_window_bench
     build/bench/bench/startup_bench
     build/bench/bench/zoom_bench
+    build/bench/bench/saved_game_bench
     # Start-up again with real windows, on a private X server.
     QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" build/bench/bench/startup_bench
     ;;

@@ -29,8 +29,13 @@ class PlayHistory {
   const PlayState& Redo();
 
   const PlayState& Current() const { return entries_[at_].state; }
+  // The state after the given number of steps from the first, 0..Size() - 1.
+  const PlayState& At(std::size_t step) const { return entries_.at(step).state; }
   std::size_t Position() const { return at_; }  // steps from the first state to the current one
   std::size_t Size() const { return entries_.size(); }
+  // Makes room for the given number of states, so that a history read from a file is built
+  // without moving the states already recorded.
+  void Reserve(std::size_t states) { entries_.reserve(states); }
 
   // The tiles on the current board, oldest first. A tile counts as placed by the step that last
   // put it into its cell or turned it there; tiles placed by the same step go in the order of

@@ -1,0 +1,69 @@
+// The saved game against the real window, which it does not include: the places a file names for
+// the cells and the tray are the window's, and every state the window's own moves make is one
+// the reader takes back unchanged, its sides read off the sheet the program carries.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include "hint.h"
+#include "raetsel.h"
+#include "saved_game.h"
+#include "saved_game/saved_play.h"
+#include "solver.h"
+#include "utessaro.h"
+
+namespace tessaro {
+namespace {
+
+Raetsel Make(const RaetselCode& code) {
+  static const Solver solver;
+  return MakeRaetsel(solver, code);
+}
+
+TEST(SavedWindow, TheCellsAndTheTrayLieWhereTheWindowLaysTiles) {
+  Tmemory form;
+  form.show();
+  for (int column = 1; column <= kColumns; ++column)
+    for (int row = 1; row <= kRows; ++row)
+      EXPECT_EQ(form.PlaceTopLeft({true, column, row}), QPoint(SavedCellLeft(column), SavedCellTop(row)));
+  for (int n = 1; n <= kTileCount; ++n)
+    EXPECT_EQ(form.PlaceTopLeft({false, SheetColumn(n) + 1, SheetRow(n) + 1}),
+              QPoint(fixtures::kTrayLeft + fixtures::kTrayPitch * SheetColumn(n), fixtures::kTrayTop + fixtures::kTrayPitch * SheetRow(n)));
+}
+
+TEST(SavedWindow, EveryStateTheWindowMakesIsReadBackAsItWas) {
+  Tmemory form;
+  form.ShowMessage = [](const QString&) {};
+  form.show();
+  // Tiles turned into cells, turned there, laid anywhere, on top of each other; a Rätsel; undo.
+  for (int n = 1; n <= 8; ++n) form.CarryOut({HintMove::Kind::Place, n, {(n - 1) % 4 + 1, (n - 1) / 4 + 1}, n % 4});
+  form.TurnTileAt(3);
+  form.LiftTile(9, {700, 500});
+  form.LayDownTile(9, std::nullopt);
+  form.LiftTile(10, {-300, 4000});
+  form.LayDownTile(10, std::nullopt);
+  form.LiftTile(11, {705, 498});
+  form.LayDownTile(11, std::nullopt);
+  form.CarryOut({HintMove::Kind::TakeBack, 2, {2, 1}, 0});
+  form.StartRaetsel(Make({RaetselFrame::Mehrfarbig, RaetselLevel::Leicht, 321}));
+  form.TurnTileAt(24);
+  form.Undo();
+  form.R2->click();  // the yellow frame: a new game
+
+  const PlayHistory& history = *form.History();
+  ASSERT_GT(history.Size(), 15u);
+  const SavedGameReading reading = ReadSavedGame(WriteSavedGame(history, {}), Make);
+  ASSERT_TRUE(reading.game) << "refused at line " << reading.line;
+  EXPECT_TRUE(fixtures::SameHistory(reading.game->history, history));
+}
+
+}  // namespace
+}  // namespace tessaro
+
+int main(int argc, char** argv) {
+  // Offscreen also when the build lists the tests, which runs no test environment.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
