@@ -9,21 +9,32 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# Debian packages the build, the game and the tests need.
-packages=(
+# Debian packages building and playing the game need: the compiler and CMake, Qt, the font, and
+# Qt's Wayland plugin, which the game's package recommends.
+play_packages=(
   cmake make g++ pkgconf binutils
-  libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-base-private-dev libgl-dev
-  fonts-dejavu-core
+  fonts-dejavu-core qt6-wayland
+)
+# What the tests add: the test and benchmark libraries (the test build builds the benchmarks
+# too), the package's checks, the virtual X server with a window manager and the screenshot
+# tools, the Wayland compositors, and the accessibility bus with Orca and its speech.
+test_packages=(
+  libgtest-dev libbenchmark-dev
   dpkg-dev file desktop-file-utils appstream lintian
   xvfb openbox xdotool imagemagick x11-utils python3
-  weston qt6-wayland sway grim
+  weston sway grim
   dbus dbus-x11 at-spi2-core python3-pyatspi orca speech-dispatcher python3-speechd
 )
+# The package: Debian's build flags and dpkg-shlibdeps, and file, which CPack asks what a file is.
+deb_packages=(dpkg-dev file)
+# The benchmarks: their library, and a private X server for the start-up on real windows
+# (xvfb-run needs xauth).
+bench_packages=(libbenchmark-dev xvfb xauth)
 
-install_missing() {
+install_missing() {  # packages...
   local missing=() p
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   ((${#missing[@]})) || return 0
@@ -43,12 +54,12 @@ configure_and_build() {  # dir build-type [cmake options...]
 
 case "${1:-}" in
   play)
-    install_missing
+    install_missing "${play_packages[@]}"
     configure_and_build build/release RelWithDebInfo -DTESSARO_TESTS=OFF -DTESSARO_BENCH=OFF
     exec build/release/window/tessaro
     ;;
   test)
-    install_missing
+    install_missing "${play_packages[@]}" "${test_packages[@]}"
     dir=${TESSARO_BUILD_DIR:-build/test}
     configure_and_build "$dir" Debug -DTESSARO_WERROR=ON
     ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
@@ -58,7 +69,7 @@ case "${1:-}" in
     ctest --test-dir "$dir-asan" --output-on-failure -j"$(nproc)"
     ;;
   deb)
-    install_missing
+    install_missing "${play_packages[@]}" "${deb_packages[@]}"
     # Debian's own compiler and linker flags, with every hardening feature on.
     export DEB_BUILD_MAINT_OPTIONS=hardening=+all
     configure_and_build build/deb RelWithDebInfo -DTESSARO_WINDOW=ON -DTESSARO_TESTS=OFF -DTESSARO_BENCH=OFF \
@@ -67,7 +78,7 @@ case "${1:-}" in
     cpack --config build/deb/CPackConfig.cmake -B build/deb
     ;;
   bench)
-    install_missing
+    install_missing "${play_packages[@]}" "${bench_packages[@]}"
     # Optimised, with debug information so that a profiler can name what it finds.
     configure_and_build build/bench RelWithDebInfo -DTESSARO_BENCH=ON -DTESSARO_TESTS=OFF
     export QT_QPA_PLATFORM=offscreen

@@ -21,25 +21,6 @@ constexpr int kSeedTiles = 4;
 constexpr int kExtraMittel = 2;
 constexpr int kExtraLeicht = 4;
 
-constexpr std::array<std::string_view, 3> kFrameWords = {"rot", "gelb", "mehrfarbig"};
-constexpr std::array<std::string_view, 3> kLevelWords = {"leicht", "mittel", "schwer"};
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameWord(std::string_view typed, std::string_view word) {
-  return typed.size() == word.size() &&
-         std::equal(typed.begin(), typed.end(), word.begin(), [](char a, char b) { return Lower(a) == b; });
-}
-
-template <std::size_t N>
-int WordIndex(std::string_view typed, const std::array<std::string_view, N>& words) {
-  for (std::size_t i = 0; i < N; ++i)
-    if (SameWord(typed, words[i])) return static_cast<int>(i);
-  return -1;
-}
-
-bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 // The frame and the number seed the generator; the level only says how many tiles stay fixed.
 std::uint64_t Seed(const RaetselCode& code) {
   return 0x5261657473656C00u ^ ((static_cast<std::uint64_t>(code.frame) + 1) << 32) ^ static_cast<std::uint32_t>(code.number);
@@ -91,50 +72,6 @@ Layout PickSolution(const Solver& solver, const Frame& frame, SplitMix64& random
 }
 
 }  // namespace
-
-CodeReading ReadRaetselCode(std::string_view text) {
-  while (!text.empty() && Blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && Blank(text.back())) text.remove_suffix(1);
-  const std::size_t first = text.find('-');
-  const std::size_t second = first == std::string_view::npos ? first : text.find('-', first + 1);
-  if (second == std::string_view::npos || text.find('-', second + 1) != std::string_view::npos) return {{}, CodeError::Shape};
-  const std::string_view frame = text.substr(0, first);
-  const std::string_view level = text.substr(first + 1, second - first - 1);
-  const std::string_view number = text.substr(second + 1);
-
-  RaetselCode code;
-  const int f = WordIndex(frame, kFrameWords);
-  if (f < 0) return {{}, CodeError::Frame};
-  code.frame = static_cast<RaetselFrame>(f);
-  const int l = WordIndex(level, kLevelWords);
-  if (l < 0) return {{}, CodeError::Level};
-  code.level = static_cast<RaetselLevel>(l);
-  if (number.empty() || number.size() > 6 || number.front() == '0') return {{}, CodeError::Number};
-  code.number = 0;
-  for (char c : number) {
-    if (c < '0' || c > '9') return {{}, CodeError::Number};
-    code.number = code.number * 10 + (c - '0');
-  }
-  return {code, CodeError::None};
-}
-
-std::string FormatRaetselCode(const RaetselCode& code) {
-  return std::string(FrameWord(code.frame)) + "-" + std::string(LevelWord(code.level)) + "-" + std::to_string(code.number);
-}
-
-std::string CodeErrorText(CodeError error) {
-  switch (error) {
-    case CodeError::None: break;
-    case CodeError::Shape: return "Ein Code hat drei Teile mit Bindestrichen dazwischen: Rahmen, Stufe und Nummer, etwa „rot-schwer-4711“.";
-    case CodeError::Frame: return "Der Rahmen am Anfang des Codes muss „rot“, „gelb“ oder „mehrfarbig“ sein.";
-    case CodeError::Level: return "Die Stufe in der Mitte des Codes muss „leicht“, „mittel“ oder „schwer“ sein.";
-    case CodeError::Number: return "Die Nummer am Ende des Codes muss eine Zahl von 1 bis 999999 sein, ohne führende Null.";
-  }
-  return {};
-}
-
-std::string_view FrameWord(RaetselFrame frame) { return kFrameWords.at(static_cast<std::size_t>(frame)); }
-std::string_view LevelWord(RaetselLevel level) { return kLevelWords.at(static_cast<std::size_t>(level)); }
 
 Frame FrameColours(RaetselFrame frame) {
   switch (frame) {

@@ -34,9 +34,11 @@ struct CodeReading {
   CodeError error = CodeError::None;  // None exactly when there is a code
 };
 
-// Reads a code as FormatRaetselCode writes it. Blanks before and after it are ignored and
-// letters may be capitals, since codes are typed and pasted; anything else must be exact:
-// one hyphen between the parts and the number as it is written, so "rot-schwer-04711" is no code.
+// Reads a code as FormatRaetselCode writes it, from UTF-8. Blanks before and after it are ignored
+// (Unicode's white space, such as the no-break space, and the zero width space, word joiner and
+// byte order mark) and letters may be capitals, since codes are typed and pasted; anything else
+// must be exact: one hyphen between the parts and the number as it is written, so
+// "rot-schwer-04711" and "rot-schwer-47 11" are no codes.
 CodeReading ReadRaetselCode(std::string_view text);
 // "rot-schwer-4711": lower case, the number without leading zeros.
 std::string FormatRaetselCode(const RaetselCode& code);

@@ -3,7 +3,7 @@
 a virtual X server with a D-Bus session, the accessibility bus and Orca, whose speech goes
 through speech-dispatcher into a file. Prints, for each key of the sequence, what Orca spoke.
 
-    tools/orca_transcript.py --program build/window/tessaro [--keys F6 Right Return ...]
+    tools/orca_transcript.py --program build/test/window/tessaro [--keys F6 Right Return ...]
 
 Needs the Debian packages orca speech-dispatcher at-spi2-core dbus-x11 python3-speechd xvfb
 openbox xdotool x11-utils. Stops everything it starts.

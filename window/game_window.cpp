@@ -9,6 +9,7 @@
 #include <QProxyStyle>
 
 #include <algorithm>
+#include <array>
 
 #include "help_texts.h"
 #include "hint.h"
@@ -35,43 +36,53 @@ class TGameStyle : public QProxyStyle {
   }
 };
 
-// Room for the longest texts, "Lösung: 16 Steine zurückgelegt, 16 gelegt" and "noch 66.004.456 Lösungen".
+// Room for the longest texts: "Rätsel mehrfarbig-leicht-999999"; "Lösung: 16 Steine
+// zurückgelegt, 16 gelegt" and "Stein 24 ist fest und lässt sich nicht aufnehmen"; "noch
+// 66.004.456 Lösungen".
+constexpr int kCodeWidth = 200;
 constexpr int kHintWidth = 320;
 constexpr int kCountWidth = 200;
-constexpr int kCornerGap = 24;    // between the hint and the count
+constexpr int kCornerGap = 24;    // between the code and the hint, and the hint and the count
 constexpr int kCornerRight = 8;   // after the count
 
-// The right end of the menu bar: the hint's text and the count side by side, each as wide as
-// its longest text, as tall as the taller of them. Placed by hand, as a box layout would place
-// them, since the layout code would be read in at start-up for these two alone.
+// The right end of the menu bar: the Rätsel's code, the hint's text and the count side by side,
+// each as wide as its longest text, as tall as the tallest of them; the code from the left of
+// its room, the others to the right of theirs. Placed by hand, as a box layout would place them,
+// since the layout code would be read in at start-up for these alone.
 class TCorner : public QWidget {
  public:
   using QWidget::QWidget;
-  void Hold(QLabel* hint, QLabel* count) {
-    hint_ = hint;
-    count_ = count;
-    for (auto [label, width] : {std::pair<QLabel*, int>{hint, kHintWidth}, {count, kCountWidth}}) {
+  void Hold(QLabel* code, QLabel* hint, QLabel* count) {
+    labels_ = {code, hint, count};
+    code->setParent(this);
+    for (auto [label, width] : {std::pair<QLabel*, int>{code, kCodeWidth}, {hint, kHintWidth}, {count, kCountWidth}}) {
       label->setMinimumWidth(width);
-      label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      label->setAlignment((label == code ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
     }
   }
   QSize sizeHint() const override {
-    const QSize hint = Wanted(hint_), count = Wanted(count_);
-    return {hint.width() + kCornerGap + count.width() + kCornerRight, std::max(hint.height(), count.height())};
+    QSize all(-kCornerGap + kCornerRight, 0);
+    for (const QLabel* label : labels_) {
+      const QSize one = Wanted(label);
+      all = {all.width() + kCornerGap + one.width(), std::max(all.height(), one.height())};
+    }
+    return all;
   }
 
  protected:
   void resizeEvent(QResizeEvent*) override {
-    const int hintWidth = Wanted(hint_).width();
-    hint_->setGeometry(0, 0, hintWidth, height());
-    count_->setGeometry(hintWidth + kCornerGap, 0, Wanted(count_).width(), height());
+    int left = 0;
+    for (QLabel* label : labels_) {
+      const int width = Wanted(label).width();
+      label->setGeometry(left, 0, width, height());
+      left += width + kCornerGap;
+    }
   }
 
  private:
   static QSize Wanted(const QLabel* label) { return label->sizeHint().expandedTo(label->minimumSize()); }
 
-  QLabel* hint_ = nullptr;
-  QLabel* count_ = nullptr;
+  std::array<QLabel*, 3> labels_{};  // the code, the hint, the count
 };
 }  // namespace
 
@@ -111,10 +122,12 @@ TGameWindow::TGameWindow() : QWidget(nullptr, kGameWindowFlags) {
   auto* corner = new TCorner(bar);
   hintText_ = new QLabel(corner);
   solvabilityText_ = new TSolvability(corner);
-  corner->Hold(hintText_, solvabilityText_);
+  corner->Hold(raetsel_->codeText(), hintText_, solvabilityText_);
   bar->setCornerWidget(corner, Qt::TopRightCorner);
 
   solvabilityText_->Said = [this](const QString& count) { panel_.keys->Tell(count); };
+  // A fixed tile that refuses a key says why where the hint's text goes, until the next step.
+  connect(panel_.keys, &TKeyboardPlay::Refused, hintText_, &QLabel::setText);
   connect(panel_.play, &TPlay::Changed, this, &TGameWindow::FollowHistory);
 
   // Fixed at the client panel's size plus the menu bar's height, before the window exists.

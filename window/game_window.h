@@ -1,8 +1,9 @@
 #pragma once
 // The program's window: the game's client panel beneath a menu bar with the game's commands,
 // undo and redo, the hint, the solution and the live count of the ways left, the rules and the
-// about box. What the hint says and the live count show at the right end of the menu bar. The
-// entries that can act, the hint's text and the count follow every change of the state of play.
+// about box. The Rätsel's code, what the hint says (or why a fixed tile refused a key) and the
+// live count show at the right end of the menu bar. The entries that can act, the hint's text and
+// the count follow every change of the state of play.
 //
 // A plain widget that places its menu bar and the panel beneath it itself: the main window's
 // layout, built for tool bars and docks this window never has, cost a fifth of a megabyte of
@@ -54,7 +55,8 @@ class TGameWindow : public QWidget {
   QAction* aboutAction() const { return about_; }
   QMenu* gameMenu() const { return gameMenu_; }
   QMenu* helpMenu() const { return helpMenu_; }
-  // What the last hint or solution did, until the next step; empty otherwise.
+  // What the last hint or solution did, or why a fixed tile refused a key, until the next step;
+  // empty otherwise.
   QLabel* hintText() const { return hintText_; }
   TSolvability* solvability() const { return solvabilityText_; }
   TRaetselPlay* raetsel() const { return raetsel_; }

@@ -235,6 +235,7 @@ void TKeyboardPlay::TurnByKey() {
 
 void TKeyboardPlay::RefuseFixed(int tile, const char* what) {
   cursorNote_ = QStringLiteral("Stein %1 ist fest und lässt sich nicht %2").arg(tile).arg(QString::fromUtf8(what));
+  emit Refused(cursorNote_);
   if (Listening()) Announce(cursorNote_);
 }
 

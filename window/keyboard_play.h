@@ -52,6 +52,10 @@ class TKeyboardPlay : public QObject, public TFieldVoice {
   const QString& Announcement() const override { return announcement_; }
   QPoint PlaceTopLeft(tessaro::FieldPlace place) const override;
 
+ signals:
+  // The words of every refusal of a Rätsel's fixed tile, for a sighted player.
+  void Refused(const QString& why);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -76,7 +80,8 @@ class TKeyboardPlay : public QObject, public TFieldVoice {
   void MoveCursor(tessaro::FieldPlace place);
   void PickUpOrPutDown();
   void TurnByKey();
-  // Says at the cursor that the fixed tile there cannot be picked up or turned (what).
+  // Says at the cursor that the fixed tile there cannot be picked up or turned (what), and tells
+  // Refused.
   void RefuseFixed(int tile, const char* what);
   // The topmost tile whose area holds the point, but for the one given.
   int TopmostTileAt(QPoint p, int except) const;

@@ -1,7 +1,9 @@
 #include "raetsel_play.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -52,12 +54,25 @@ void TRaetselDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
+void TRaetselDialog::MakeRoomForMessage() {
+  // The dialog opens as tall as it needs without a reason, and a reason takes two lines: it grows
+  // to show the reason whole, and keeps the room at its narrowest, so that it cannot be made
+  // smaller than that by hand. The layout's own minimum knows nothing of lines that wrap.
+  QLayout* column = layout();
+  column->activate();
+  const int atNarrowest = column->totalHeightForWidth(minimumWidth());
+  if (atNarrowest > minimumHeight()) setMinimumHeight(atNarrowest);
+  const int here = column->totalHeightForWidth(width());
+  if (here > height()) resize(width(), here);
+}
+
 void TRaetselDialog::accept() {
   const CodeReading read = ReadRaetselCode(edit_->text().toStdString());
   if (!read.code) {
     // Said in the dialog, and to a screen reader as the field's description.
     const QString why = QString::fromStdString(CodeErrorText(read.error));
     message_->setText(why);
+    MakeRoomForMessage();
     edit_->setAccessibleDescription(why);
     edit_->setFocus();
     return;
@@ -90,6 +105,11 @@ TRaetselPlay::TRaetselPlay(QWidget* window, QMenu* menu, const TGamePanel& panel
   }
   enter_ = menu->addAction(QString::fromUtf8("Rätsel &eingeben…"));
   command(enter_, [this] { OpenDialog(); });
+  copy_ = menu->addAction(QStringLiteral("&Code kopieren"));
+  copy_->setEnabled(false);
+  command(copy_, [this] { CopyCode(); });
+  codeText_ = new QLabel(window);
+  codeText_->setObjectName(QStringLiteral("raetselCode"));
   plainTitle_ = window->windowTitle();
   connect(panel_.play, &TPlay::Changed, this, &TRaetselPlay::Follow);
 }
@@ -120,8 +140,14 @@ void TRaetselPlay::OpenDialog() {
 void TRaetselPlay::Follow(TChange change) {
   if (!change.HistoryChanged()) return;
   const RaetselCode& code = panel_.play->RaetselPlayed();
-  const QString title = code.number == 0 ? plainTitle_
-                                         : plainTitle_ + QString::fromUtf8(" – Rätsel ") +
-                                               QString::fromStdString(FormatRaetselCode(code));
+  const QString named = code.number == 0 ? QString() : QString::fromUtf8("Rätsel ") + QString::fromStdString(FormatRaetselCode(code));
+  const QString title = named.isEmpty() ? plainTitle_ : plainTitle_ + QString::fromUtf8(" – ") + named;
   if (window_->windowTitle() != title) window_->setWindowTitle(title);
+  if (codeText_->text() != named) codeText_->setText(named);
+  copy_->setEnabled(code.number != 0);
+}
+
+void TRaetselPlay::CopyCode() {
+  const RaetselCode& code = panel_.play->RaetselPlayed();
+  if (code.number != 0) QGuiApplication::clipboard()->setText(QString::fromStdString(FormatRaetselCode(code)));
 }

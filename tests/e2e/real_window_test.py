@@ -38,6 +38,9 @@ BARS = {"left": (528, 160, 8, 301), "right": (837, 160, 8, 301),
         "top": (528, 152, 317, 8), "bottom": (528, 461, 317, 8)}
 SQUARE = (536, 160, 301, 301)  # inside the bars
 LABEL = (792, 472, 150, 40)    # the mismatch count and the white around it
+# Where the menu bar's corner shows a Rätsel's code: the first 200 of its 776 pixels, which end
+# at the bar's right end (the hint's text and the count follow), across the bar's height.
+CODE_LEFT, CODE_WIDTH = CLIENT_WIDTH - 776, 200
 NEW_GAME = (848, 666)          # "Neues Spiel"
 FRAMES = {  # choice: where to click, the bar colours
     "roter Rahmen": ((56, 684), {"left": RED, "right": RED, "top": RED, "bottom": RED}),
@@ -611,6 +614,9 @@ def hints(game, start):
 
 def raetsel(game, start, solve):
     fresh_game(game, "for a Rätsel")
+    code_area = (CODE_LEFT, -game.bar, CODE_WIDTH, game.bar)
+    with Step("no Rätsel, no code in the menu bar"):
+        game.expect("the menu bar without a code", ["same %d %d %d %d %s" % (*code_area, start)])
     with Step("\"Neues Rätsel\" ▸ \"Schwer\" by keys: the code in the title, its fixed tiles marked"):
         game.key("alt+s")
         game.key("s")  # "Neues Rät&sel"
@@ -633,8 +639,31 @@ def raetsel(game, start, solve):
             # The tile as drawn around the mark, and the mark's dark centre where the diagonals cross.
             checks += [tile_at(tile, turns, (x, y), (x + 1, y + 1, TILE - 2, 24)), fill((x + 36, y + 36, 4, 4), "202020"),
                        fill((*tray(tile), TILE, TILE), WHITE)]
-        game.expect(f"the Rätsel {code}", checks + frame_checks(FRAMES["roter Rahmen"][1]))
+        shown, _ = game.expect(f"the Rätsel {code}", checks + frame_checks(FRAMES["roter Rahmen"][1]) + [
+            "differ %d %d %d %d %s" % (*code_area, start)], keep=True)
         free = fixed.count(None)
+
+    with Step("Return and D on a fixed tile by keys: each refusal shows in the menu bar's corner"):
+        hint_area = (CODE_LEFT + CODE_WIDTH + 24, -game.bar, 320, game.bar)  # where the hint's text goes
+        first = next(i for i, placed in enumerate(fixed) if placed is not None)
+        target = ("square", first % 4 + 1, first // 4 + 1)
+        game.key("F6")
+        game.xdo("key", "--delay", "15", *cursor_keys(("tray", 1, 1), target))
+        game.key("Return")
+        refused, _ = game.expect("the refusal to pick it up", ["differ %d %d %d %d %s" % (*hint_area, shown)], keep=True)
+        game.key("d")
+        game.expect("the refusal to turn it", ["differ %d %d %d %d %s" % (*hint_area, refused),
+                                               "differ %d %d %d %d %s" % (*hint_area, shown)])
+        os.remove(refused)
+        game.xdo("key", "--delay", "15", *cursor_keys(target, ("tray", 1, 1)))
+        game.key("F6")
+        game.expect("nothing moved", checks)
+
+    with Step("\"Code kopieren\" by keys (Alt+S, C)"):
+        game.key("alt+s")
+        game.key("c")
+        game.expect("the menu closed, the code still shown", ["same %d %d %d %d %s" % (*POPUP, shown),
+                                                               "same %d %d %d %d %s" % (*code_area, shown)])
 
     with Step(f"hint by hint the Rätsel ends in one congratulation"):
         for _ in range(free - 1):
@@ -649,8 +678,22 @@ def raetsel(game, start, solve):
                                              (cell(i % 4 + 1, i // 4 + 1)[0] + 1, cell(i % 4 + 1, i // 4 + 1)[1] + 1, TILE - 2, 24))
                                      for i, (t, k) in enumerate(solution)])
     fresh_game(game, "after the Rätsel")
-    with Step("after the Rätsel the title is the game's again"):
+    with Step("after the Rätsel the title is the game's again, and the menu bar shows no code"):
         wait_for(lambda: game.visible(CAPTION), 5, lambda: "the title still names the Rätsel")
+        game.expect("no code in the menu bar", ["same %d %d %d %d %s" % (*code_area, start)])
+
+    with Step("the copied code pasted into \"Rätsel eingeben…\" starts the same Rätsel, its code shown as before"):
+        game.key("alt+s")
+        game.key("e")
+        wait_for(lambda: game.visible("Rätsel eingeben"), 5, lambda: f"no code dialog; visible: {game.captions()}")
+        game.key("ctrl+v")
+        game.key("Return")
+        wait_for(lambda: not game.visible("Rätsel eingeben"), 5, "the dialog refused the pasted code")
+        wait_for(lambda: game.visible(CAPTION + " – Rätsel " + code), 5,
+                 lambda: f"the title does not name {code}: {game.captions()}")
+        game.expect("the same Rätsel", checks + ["same %d %d %d %d %s" % (*code_area, shown)])
+        os.remove(shown)
+    fresh_game(game, "after the pasted Rätsel")
 
 
 # The keyboard cursor's places: ("tray" or "square", column, row); the arrows as the game moves it.

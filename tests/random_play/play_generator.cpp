@@ -166,7 +166,8 @@ std::vector<Action> Generator::HistoryCommand(const Session& s) {
     // only two thirds through a scripted game (see PlaySolution), and off here.
     const bool countSwitch = u >= 40 && s.countShown();
     const Command c = u < 16 ? Command::Undo : u < 22 ? Command::Redo : u < 26 ? Command::NewGame
-                    : u < 34 ? Command::Solution : countSwitch ? Command::Solvability : Command::Hint;
+                    : u < 34 ? Command::Solution : u < 37 ? Command::CopyCode
+                    : countSwitch ? Command::Solvability : Command::Hint;
     return {{Action::Menu, Qt::NoButton, {}, Qt::Key_unknown, {}, c}};
   }
   if (u < 62) return {{Action::Shortcut, Qt::NoButton, {}, Qt::Key_H, {}}};
@@ -181,6 +182,8 @@ std::vector<Action> Generator::HistoryCommand(const Session& s) {
   raetsel.level = static_cast<int>(Below(3));
   raetsel.number = static_cast<int>(Below(999999)) + 1;
   out.push_back(raetsel);
+  // Its code is often copied at once, to be passed on.
+  if (Chance(50)) out.push_back({Action::Menu, Qt::NoButton, {}, Qt::Key_unknown, {}, Command::CopyCode});
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -90,6 +91,7 @@ std::string CommandName(Command c) {
     case Command::Solution: return "solutionAction";
     case Command::Solvability: return "solvabilityAction";
     case Command::Raetsel: return "raetsel";
+    case Command::CopyCode: return "raetsel()->copyAction";
   }
   return {};
 }
@@ -225,6 +227,9 @@ int TilesFitting(const BoardState& b, int column, int row) {
 
 bool Completable(const BoardState& b) { return RefereeSolver().FindCompletion(b).has_value(); }
 
+// A Rätsel's code, or "none".
+std::string Code(const RaetselCode& code) { return code.number == 0 ? std::string("none") : FormatRaetselCode(code); }
+
 // The kind of an action, for the tally of what the play tried.
 std::string Category(const Action& a) {
   switch (a.kind) {
@@ -315,6 +320,7 @@ class Referee : public QObject {
     std::array<EdgeColor, 4> bars{};
     int selected = 0;
     std::uint32_t fixed = 0;  // a Rätsel's fixed tiles
+    RaetselCode raetsel{};    // the Rätsel played, number 0 for none
     friend bool operator==(const Seen&, const Seen&) = default;
   };
   Seen Look() const;
@@ -331,8 +337,13 @@ class Referee : public QObject {
   FieldPlace cursor;
   int keyTile = 0;
   // A fixed tile refuses Return and D, which the field's name then says until the cursor moves
-  // or the tiles fixed change.
+  // or the tiles fixed change, and the menu bar's corner until the next step, undo or redo.
   QString refusal;
+  void Refuse(const QString& why) {
+    refusal = why;
+    hintText_ = why;
+    Count("a fixed tile refused a key");
+  }
   std::uint32_t fixedSeen = 0;
   // Whether a menu command can act now, by the referee's own list of steps: undo with a step
   // before, redo with one after, the hint and the solution unless the step shown is solved.
@@ -550,6 +561,8 @@ void Referee::OnMessage(const QString& text) {
 }
 
 void Referee::CheckFreshGame(const std::string& when) {
+  if (play_.RaetselPlayed().number != 0 || play_.FixedTiles() != 0)
+    Fail("a new game ends the Rätsel", when + ": " + Code(play_.RaetselPlayed()) + " is still played");
   for (int n = 1; n <= kTileCount; ++n) {
     if (w_.I[n]->pos() != TrayPlace(n))
       Fail("a new game brings every tile back to its tray place", when + ": " + Tile(n) + " lies at " + Text(w_.I[n]->pos()));
@@ -705,6 +718,7 @@ Referee::Seen Referee::Look() const {
   seen.bars = {w_.P1->Color(), w_.P2->Color(), w_.P3->Color(), w_.P4->Color()};
   seen.selected = w_.Selected;
   seen.fixed = play_.FixedTiles();
+  seen.raetsel = play_.RaetselPlayed();
   return seen;
 }
 
@@ -718,6 +732,8 @@ std::string Referee::Differs(const Seen& a, const Seen& b) const {
   if (!(a.board == b.board)) return "the board's seams differ";
   if (a.bars != b.bars) return "the frame bars differ";
   if (a.selected != b.selected) return "the tile in hand is " + std::to_string(a.selected) + ", not " + std::to_string(b.selected);
+  if (a.fixed != b.fixed) return "other tiles are fixed";
+  if (!(a.raetsel == b.raetsel)) return "the Rätsel played is " + Code(a.raetsel) + ", not " + Code(b.raetsel);
   return "nothing";
 }
 
@@ -780,18 +796,29 @@ bool Referee::Enabled(const QAction* command) const {
   if (command == top_.undoAction()) return at_ > 0;
   if (command == top_.redoAction()) return at_ + 1 < steps_.size();
   if (command == top_.hintAction() || command == top_.solutionAction()) return !FullAndClean(steps_[at_].board);
+  if (command == top_.raetsel()->copyAction()) return steps_[at_].raetsel.number != 0;
   return true;
 }
 
 void Referee::CheckMenu() {
   for (const QAction* command : {top_.newGameAction(), top_.undoAction(), top_.redoAction(), top_.hintAction(),
-                                 top_.solutionAction(), top_.solvabilityAction(), top_.quitAction()})
+                                 top_.solutionAction(), top_.solvabilityAction(), top_.raetsel()->copyAction(),
+                                 top_.quitAction()})
     if (command->isEnabled() != Enabled(command))
       Fail("a menu entry is enabled exactly when its command can act",
            "\"" + command->text().toStdString() + "\" is " + (command->isEnabled() ? "enabled" : "greyed out"));
   if (top_.hintText()->text() != hintText_)
-    Fail("the corner says what the last hint or solution did, until the next step, undo or redo",
+    Fail("the corner says what the last hint or solution did, or why a fixed tile refused a key, until the next "
+         "step, undo or redo",
          "it reads \"" + top_.hintText()->text().toStdString() + "\", not \"" + hintText_.toStdString() + "\"");
+  // The Rätsel of the step shown names itself in the corner and in the title.
+  const RaetselCode& played = steps_[at_].raetsel;
+  const QString named = played.number == 0 ? QString() : QString::fromUtf8("Rätsel ") + QString::fromStdString(FormatRaetselCode(played));
+  if (top_.raetsel()->codeText()->text() != named)
+    Fail("the corner names the Rätsel played", "it reads \"" + top_.raetsel()->codeText()->text().toStdString() +
+                                                   "\", not \"" + named.toStdString() + "\"");
+  if (top_.windowTitle() != (named.isEmpty() ? QStringLiteral("Tessaro-Quadrate") : QString::fromUtf8("Tessaro-Quadrate – ") + named))
+    Fail("the title names the Rätsel played", top_.windowTitle().toStdString());
 }
 
 void Referee::CheckNames(const std::array<Cell, kTileCount + 1>& cellOf) {
@@ -1107,6 +1134,7 @@ bool Session::Inside(QPoint p) { return p.x() >= 0 && p.y() >= 0 && p.x() < kCli
 const QAction* Session::CommandOf(const Action& a) const {
   if (a.kind == Action::Menu && a.command == Command::Raetsel)
     return window_->raetsel()->levelAction(static_cast<RaetselLevel>(a.level));
+  if (a.kind == Action::Menu && a.command == Command::CopyCode) return window_->raetsel()->copyAction();
   if (a.kind == Action::Menu) {
     const QAction* const commands[] = {window_->newGameAction(), window_->undoAction(),     window_->redoAction(),
                                        window_->hintAction(),    window_->solutionAction(), window_->solvabilityAction()};
@@ -1207,9 +1235,12 @@ bool Session::Apply(const Action& a) {
     case Action::Menu: {
       QAction* const commands[] = {window_->newGameAction(), window_->undoAction(),     window_->redoAction(),
                                    window_->hintAction(),    window_->solutionAction(), window_->solvabilityAction(),
-                                   window_->raetsel()->levelAction(static_cast<RaetselLevel>(a.level))};
+                                   window_->raetsel()->levelAction(static_cast<RaetselLevel>(a.level)),
+                                   window_->raetsel()->copyAction()};
       QAction* command = commands[static_cast<int>(a.command)];
       if (a.command == Command::Raetsel) window_->raetsel()->NextNumber = [n = a.number] { return n; };
+      // What was on the clipboard before shows whether a copy that cannot act left it alone.
+      if (a.command == Command::CopyCode) QGuiApplication::clipboard()->setText(QStringLiteral("unberührt"));
       // Chosen from the menu, an entry that cannot act is greyed out and cannot be chosen.
       if (referee_->Enabled(command)) command->trigger();
       break;
@@ -1237,13 +1268,13 @@ bool Session::Apply(const Action& a) {
         break;
       case Qt::Key_D:
         if (selectedBefore == 0 && keyTileBefore == 0 && fixedAtCursor)
-          r.refusal = QString::fromUtf8("Stein %1 ist fest und lässt sich nicht drehen").arg(topmostAtCursor);
+          r.Refuse(QString::fromUtf8("Stein %1 ist fest und lässt sich nicht drehen").arg(topmostAtCursor));
         break;
       case Qt::Key_Return:
       case Qt::Key_Space:
         if (selectedBefore != 0) break;
         if (keyTileBefore == 0 && fixedAtCursor)
-          r.refusal = QString::fromUtf8("Stein %1 ist fest und lässt sich nicht aufnehmen").arg(topmostAtCursor);
+          r.Refuse(QString::fromUtf8("Stein %1 ist fest und lässt sich nicht aufnehmen").arg(topmostAtCursor));
         if (keyTileBefore == 0)
           r.keyTile = topmostAtCursor != 0 && play().IsFixed(topmostAtCursor) ? 0 : topmostAtCursor;  // a fixed tile stays
         else if (!(r.cursor.square && seenBefore.board.TileAt(r.cursor.column, r.cursor.row) != 0))
@@ -1278,8 +1309,25 @@ bool Session::Apply(const Action& a) {
       referee_->CheckMenuNewGame(seenBefore);
     } else {
       referee_->CheckRaetselStart();
-      if (play().RaetselPlayed().number != a.number) referee_->Fail("the menu starts a Rätsel", Describe(a));
+      // Of the frame the bars showed, the level chosen and the fresh number.
+      const std::array<EdgeColor, 4> red{kRed, kRed, kRed, kRed}, yellow{kYellow, kYellow, kYellow, kYellow};
+      const RaetselFrame frame = seenBefore.bars == red      ? RaetselFrame::Rot
+                                 : seenBefore.bars == yellow ? RaetselFrame::Gelb
+                                                             : RaetselFrame::Mehrfarbig;
+      const RaetselCode want{frame, static_cast<RaetselLevel>(a.level), a.number};
+      if (!(play().RaetselPlayed() == want))
+        referee_->Fail("the menu starts a Rätsel of the frame chosen", Describe(a) + ": " + Code(play().RaetselPlayed()) + ", not " + Code(want));
     }
+  } else if (a.kind == Action::Menu && a.command == Command::CopyCode) {
+    // Copying changes nothing of the play (but for a tile in hand by keys, put back first) and
+    // puts exactly the code of the Rätsel shown on the clipboard; greyed out, it does nothing.
+    const Referee::Seen& before = keyTileBefore != 0 && commandActs ? referee_->pickedUp : seenBefore;
+    if (!(referee_->Look() == before)) referee_->Fail("copying the code changes nothing", referee_->Differs(referee_->Look(), before));
+    const QString want = commandActs ? QString::fromStdString(FormatRaetselCode(before.raetsel)) : QStringLiteral("unberührt");
+    if (QGuiApplication::clipboard()->text() != want)
+      referee_->Fail("\"Code kopieren\" puts exactly the code of the Rätsel played on the clipboard",
+                     "it holds \"" + QGuiApplication::clipboard()->text().toStdString() + "\", not \"" + want.toStdString() + "\"");
+    if (commandActs) referee_->Count("a code copied");
   } else if (a.kind == Action::Menu && a.command == Command::Solvability) {
     // Like a command, it first puts a tile in hand by keys back.
     const Referee::Seen& before = keyTileBefore != 0 && selectedBefore == 0 ? referee_->pickedUp : seenBefore;

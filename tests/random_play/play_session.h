@@ -24,7 +24,7 @@ class QTouchEventSequence;
 namespace play {
 
 // A command of the menu, chosen there with the mouse.
-enum class Command : std::uint8_t { NewGame, Undo, Redo, Hint, Solution, Solvability, Raetsel };
+enum class Command : std::uint8_t { NewGame, Undo, Redo, Hint, Solution, Solvability, Raetsel, CopyCode };
 
 // One thing the player does. Positions are client pixels and may lie outside the window.
 struct Action {

@@ -146,6 +146,99 @@ TEST(RaetselCode, RejectsBadCodesSayingWhy) {
   EXPECT_TRUE(CodeErrorText(CodeError::None).empty());
 }
 
+// Pasted codes bring blanks of every kind along: those around the code go, those inside it are
+// refused as any other character there is. Each blank is tried before, after, on both sides and
+// inside every part.
+TEST(RaetselCode, TrimsUnicodeBlanksAroundACodeButRefusesThemInside) {
+  struct Blank {
+    const char* name;
+    const char* utf8;
+  };
+  const Blank blanks[] = {
+      {"space", " "},
+      {"tab", "\t"},
+      {"line feed", "\n"},
+      {"carriage return and line feed", "\r\n"},
+      {"vertical tab", "\v"},
+      {"form feed", "\f"},
+      {"U+0085 next line", "\xC2\x85"},
+      {"U+00A0 no-break space", "\xC2\xA0"},
+      {"U+1680 ogham space mark", "\xE1\x9A\x80"},
+      {"U+2000 en quad", "\xE2\x80\x80"},
+      {"U+2001 em quad", "\xE2\x80\x81"},
+      {"U+2002 en space", "\xE2\x80\x82"},
+      {"U+2003 em space", "\xE2\x80\x83"},
+      {"U+2004 three-per-em space", "\xE2\x80\x84"},
+      {"U+2005 four-per-em space", "\xE2\x80\x85"},
+      {"U+2006 six-per-em space", "\xE2\x80\x86"},
+      {"U+2007 figure space", "\xE2\x80\x87"},
+      {"U+2008 punctuation space", "\xE2\x80\x88"},
+      {"U+2009 thin space", "\xE2\x80\x89"},
+      {"U+200A hair space", "\xE2\x80\x8A"},
+      {"U+200B zero width space", "\xE2\x80\x8B"},
+      {"U+2028 line separator", "\xE2\x80\xA8"},
+      {"U+2029 paragraph separator", "\xE2\x80\xA9"},
+      {"U+202F narrow no-break space", "\xE2\x80\xAF"},
+      {"U+205F medium mathematical space", "\xE2\x81\x9F"},
+      {"U+2060 word joiner", "\xE2\x81\xA0"},
+      {"U+3000 ideographic space", "\xE3\x80\x80"},
+      {"U+FEFF byte order mark, as a pasted text begins", "\xEF\xBB\xBF"},
+  };
+  const RaetselCode want{RaetselFrame::Mehrfarbig, RaetselLevel::Mittel, 4711};
+  for (const Blank& b : blanks) {
+    SCOPED_TRACE(b.name);
+    const std::string blank = b.utf8;
+    for (const std::string& text : {blank + "mehrfarbig-mittel-4711", "mehrfarbig-mittel-4711" + blank,
+                                    blank + blank + "Mehrfarbig-Mittel-4711" + blank + " " + blank}) {
+      const CodeReading read = ReadRaetselCode(text);
+      ASSERT_TRUE(read.code) << "'" << text << "'";
+      EXPECT_EQ(*read.code, want);
+    }
+    const struct {
+      std::string text;
+      CodeError error;
+    } inside[] = {
+        {"mehr" + blank + "farbig-mittel-4711", CodeError::Frame},
+        {"mehrfarbig" + blank + "-mittel-4711", CodeError::Frame},
+        {"mehrfarbig-" + blank + "mittel-4711", CodeError::Level},
+        {"mehrfarbig-mittel" + blank + "-4711", CodeError::Level},
+        {"mehrfarbig-mittel-" + blank + "4711", CodeError::Number},
+        {"mehrfarbig-mittel-47" + blank + "11", CodeError::Number},
+        {"mehrfarbig" + blank + "mittel" + blank + "4711", CodeError::Shape},
+    };
+    for (const auto& c : inside) {
+      const CodeReading read = ReadRaetselCode(c.text);
+      EXPECT_FALSE(read.code) << "'" << c.text << "'";
+      EXPECT_EQ(read.error, c.error) << "'" << c.text << "'";
+    }
+  }
+  // Not blanks: visible characters and the joiners of scripts stay and are refused; so does a
+  // broken UTF-8 sequence, even one that a blank's bytes begin or end.
+  const struct {
+    const char* name;
+    std::string text;
+    CodeError error;
+  } others[] = {
+      {"U+00AD soft hyphen", "\xC2\xAD" "rot-schwer-1", CodeError::Frame},
+      {"U+200D zero width joiner", "rot-schwer-1\xE2\x80\x8D", CodeError::Number},
+      {"U+2212 minus sign", "rot\xE2\x88\x92schwer-1", CodeError::Shape},
+      {"U+00B7 middle dot", "\xC2\xB7rot-schwer-1", CodeError::Frame},
+      {"a no-break space without its lead byte", "\xA0rot-schwer-1", CodeError::Frame},
+      {"a no-break space without its last byte", "\xC2rot-schwer-1", CodeError::Frame},
+      {"a thin space cut short at the end", "rot-schwer-1\xE2\x80", CodeError::Number},
+      {"a space written overlong in two bytes", "rot-schwer-1\xC0\xA0", CodeError::Number},
+      {"a surrogate", "\xED\xA0\x80rot-schwer-1", CodeError::Frame},
+  };
+  for (const auto& c : others) {
+    SCOPED_TRACE(c.name);
+    const CodeReading read = ReadRaetselCode(c.text);
+    EXPECT_FALSE(read.code);
+    EXPECT_EQ(read.error, c.error);
+  }
+  // Blanks alone are no code.
+  EXPECT_EQ(ReadRaetselCode("\xC2\xA0\xE3\x80\x80\xEF\xBB\xBF").error, CodeError::Shape);
+}
+
 // --- the Rätsel ---
 
 struct LevelSets {

@@ -91,20 +91,36 @@ class MenuTest : public QObject {
     QVERIFY(g.top->solvabilityAction()->isCheckable());
     QVERIFY(!g.top->solvabilityAction()->isChecked());
     const QList<QAction*> game = g.top->gameMenu()->actions();
-    QCOMPARE(game.size(), 12);  // with three separators
+    QCOMPARE(game.size(), 13);  // with three separators
     QCOMPARE(game[0], g.top->newGameAction());
     QCOMPARE(game[1], g.top->raetsel()->newMenu()->menuAction());
     QCOMPARE(game[2], g.top->raetsel()->enterAction());
-    QVERIFY(game[3]->isSeparator());
-    QCOMPARE(game[4], g.top->undoAction());
-    QCOMPARE(game[5], g.top->redoAction());
-    QVERIFY(game[6]->isSeparator());
-    QCOMPARE(game[7], g.top->hintAction());
-    QCOMPARE(game[8], g.top->solutionAction());
-    QCOMPARE(game[9], g.top->solvabilityAction());
-    QVERIFY(game[10]->isSeparator());
-    QCOMPARE(game[11], g.top->quitAction());
+    QCOMPARE(game[3], g.top->raetsel()->copyAction());
+    QCOMPARE(game[3]->text(), QStringLiteral("&Code kopieren"));
+    QVERIFY(game[3]->shortcuts().isEmpty());
+    QVERIFY(game[4]->isSeparator());
+    QCOMPARE(game[5], g.top->undoAction());
+    QCOMPARE(game[6], g.top->redoAction());
+    QVERIFY(game[7]->isSeparator());
+    QCOMPARE(game[8], g.top->hintAction());
+    QCOMPARE(game[9], g.top->solutionAction());
+    QCOMPARE(game[10], g.top->solvabilityAction());
+    QVERIFY(game[11]->isSeparator());
+    QCOMPARE(game[12], g.top->quitAction());
     QCOMPARE(g.top->helpMenu()->actions(), (QList<QAction*>{g.top->rulesAction(), g.top->aboutAction()}));
+    // Within a menu no two entries share a mnemonic, so that each letter chooses one at once.
+    for (QMenu* menu : {g.top->gameMenu(), g.top->helpMenu(), g.top->raetsel()->newMenu()}) {
+      QStringList letters;
+      for (const QAction* a : menu->actions()) {
+        if (a->isSeparator()) continue;
+        const QString text = a->text().section(QLatin1Char('\t'), 0, 0);
+        const qsizetype amp = text.indexOf(QLatin1Char('&'));
+        QVERIFY2(amp >= 0 && amp + 1 < text.size(), qPrintable(text));
+        const QString letter = text.mid(amp + 1, 1).toLower();
+        QVERIFY2(!letters.contains(letter), qPrintable(menu->title() + QStringLiteral(": ") + text));
+        letters << letter;
+      }
+    }
   }
 
   void undoAndRedoAreEnabledOnlyWhenThereIsAStep() {
@@ -227,7 +243,7 @@ class MenuTest : public QObject {
     }
     QVERIFY2(labels.contains(g.top->hintText()->text()), qPrintable(labels.join(QStringLiteral(" | "))));
     QVERIFY(!g.top->hintText()->text().isEmpty());
-    QCOMPARE(labels.size(), 2);  // the hint's text and the live count's
+    QCOMPARE(labels.size(), 3);  // the Rätsel's code, the hint's text and the live count's
   }
 
   void theRulesExplainPlayAndTheKeys() {

@@ -1,8 +1,10 @@
 // Rätsel in the window: started from the menu or by a code, fixed tiles that refuse every move,
 // the hint and the solution around them, undo, and the way back to the described game.
 #include <QAccessible>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest>
@@ -12,6 +14,8 @@
 #include "raetsel.h"
 #include "raetsel_play.h"
 #include "solvability_label.h"
+#include "tileset.h"
+#include "zoom.h"
 
 using namespace tessaro;
 using game::CellPlace;
@@ -256,6 +260,63 @@ class RaetselPlayTest : public QObject {
     QCOMPARE(g.messages, QStringList{QString::fromUtf8(kSolvedMessage)});
   }
 
+  // A dead end of two wrong tiles that only taking a fixed tile away would mend: "Tipp" takes the
+  // two back, the later first, and "Lösung zeigen" does the same in one step; no fixed tile moves.
+  void aDeadEndOnlyAFixedTileWouldMendKeepsEveryFixedTile() {
+    MenuGame g;
+    const Raetsel r = Start(g, kCode4711);
+    const struct {
+      int tile, turns, column, row;
+    } wrong[] = {{7, 3, 1, 1}, {11, 3, 1, 3}};
+    for (const auto& w : wrong) {
+      QVERIFY(!g.play().IsFixed(w.tile));
+      g.turn(w.tile, w.turns);
+      g.place(w.tile, w.column, w.row);
+      QCOMPARE(g->board.FindTile(w.tile), (Cell{w.column, w.row}));
+    }
+    // What makes the board such a dead end: no mismatch, no completion, none with either wrong
+    // tile taken away, but one with a fixed tile taken away.
+    const Solver& solver = g.top->solver();
+    const BoardState dead = g->board;
+    QCOMPARE(dead.CountErrors(), 0);
+    QVERIFY(!solver.Complete(dead).Completable());
+    for (const auto& w : wrong) {
+      BoardState without = dead;
+      without.ClearCell(w.column, w.row);
+      QVERIFY2(!solver.Complete(without).Completable(), qPrintable(QStringLiteral("without tile %1").arg(w.tile)));
+    }
+    const std::vector<FixedTile> fixed = FixedOf(r);
+    QVERIFY(std::any_of(fixed.begin(), fixed.end(), [&](const FixedTile& f) {
+      BoardState without = dead;
+      without.ClearCell(f.cell.column, f.cell.row);
+      return solver.Complete(without).Completable();
+    }));
+    const std::size_t at = g.play().History()->Position();
+    for (int k : {1, 0}) {
+      g.top->hintAction()->trigger();
+      const int tile = wrong[k].tile;
+      QCOMPARE(g.top->hintText()->text(), QString::fromUtf8("Sackgasse: Stein %1 zurückgelegt").arg(tile));
+      QCOMPARE(TilePos(*g, tile), TrayPlace(tile));
+      QCOMPARE(g.play().Turns(tile), wrong[k].turns);
+      QVERIFY(FixedInPlace(g, r));
+      QCOMPARE(g.play().FixedTiles(), r.FixedTiles());
+    }
+    QCOMPARE(g.play().History()->Position(), at + 2);
+    QVERIFY(solver.Complete(g->board).Completable());
+    // Back to the dead end, then the whole solution at once.
+    Key(g, Qt::Key_Z, Qt::ControlModifier);
+    Key(g, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(g->board == dead);
+    g.top->solutionAction()->trigger();
+    QVERIFY(g.top->hintText()->text().startsWith(QString::fromUtf8("Lösung: 2 Steine zurückgelegt, ")));
+    QVERIFY(FixedInPlace(g, r));
+    QCOMPARE(g.play().FixedTiles(), r.FixedTiles());
+    for (int cell = 0; cell < kColumns * kRows; ++cell)
+      QCOMPARE(g->board.Board[static_cast<std::size_t>(cell)], r.solution[static_cast<std::size_t>(cell)].tile);
+    QCOMPARE(g.play().History()->Position(), at + 1);
+    QCOMPARE(g.messages, QStringList{QString::fromUtf8(kSolvedMessage)});
+  }
+
   void followedHintByHintARaetselEndsInOneCongratulation_data() {
     QTest::addColumn<int>("frame");
     QTest::addColumn<int>("level");
@@ -348,6 +409,245 @@ class RaetselPlayTest : public QObject {
     dialog->edit()->setText(QStringLiteral("rot-schwer-1"));
     dialog->reject();
     QCOMPARE(g.play().History()->Position(), at + 1);
+  }
+
+  // Every reason the dialog gives shows whole: its lines wrapped inside the label, the label
+  // inside the dialog and clear of the field and the buttons, as the dialog lies on the screen.
+  void theCodeDialogGrowsToShowTheWholeReason_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("error");
+    QTest::newRow("no code") << QStringLiteral("rot-schwer") << int(CodeError::Shape);
+    QTest::newRow("no frame") << QStringLiteral("blau-schwer-5") << int(CodeError::Frame);
+    QTest::newRow("no level") << QStringLiteral("rot-hart-5") << int(CodeError::Level);
+    QTest::newRow("no number") << QStringLiteral("rot-schwer-05") << int(CodeError::Number);
+  }
+  void theCodeDialogGrowsToShowTheWholeReason() {
+    QFETCH(QString, text);
+    QFETCH(int, error);
+    MenuGame g;
+    g.top->raetsel()->enterAction()->trigger();
+    TRaetselDialog* dialog = g.top->raetsel()->dialog();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const auto wholeReasonShows = [dialog](const char* when) {
+      QLabel* message = dialog->message();
+      QVERIFY2(message->isVisible() && !message->text().isEmpty(), when);
+      const QRect inDialog(message->mapTo(dialog, QPoint(0, 0)), message->size());
+      QVERIFY2(dialog->rect().contains(inDialog), when);
+      for (QWidget* other : dialog->findChildren<QWidget*>())
+        if (other->isVisible() && other != message && !other->isAncestorOf(message) && !dynamic_cast<QLabel*>(other) &&
+            other->parentWidget() == dialog)
+          QVERIFY2(!QRect(other->mapTo(dialog, QPoint(0, 0)), other->size()).intersects(inDialog),
+                   qPrintable(QStringLiteral("%1: %2 covers the reason").arg(QLatin1String(when), other->metaObject()->className())));
+      QVERIFY2(!QRect(dialog->okButton()->mapTo(dialog, QPoint(0, 0)), dialog->okButton()->size()).intersects(inDialog), when);
+      // Drawn as the label draws it: wrapped into its contents, aligned as it is aligned.
+      const QRect drawn = message->fontMetrics().boundingRect(message->contentsRect(),
+                                                              int(message->alignment()) | Qt::TextWordWrap, message->text());
+      QVERIFY2(message->contentsRect().contains(drawn),
+               qPrintable(QStringLiteral("%1: the text needs %2 x %3 pixels, the label has %4 x %5")
+                              .arg(QLatin1String(when))
+                              .arg(drawn.width())
+                              .arg(drawn.height())
+                              .arg(message->contentsRect().width())
+                              .arg(message->contentsRect().height())));
+    };
+    const QSize before = dialog->size();
+    dialog->edit()->setText(text);
+    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    QCOMPARE(dialog->message()->text(), QString::fromStdString(CodeErrorText(CodeError(error))));
+    QVERIFY(dialog->isVisible());
+    wholeReasonShows("refused");
+    QCOMPARE(dialog->width(), before.width());
+    // Made as small as it will go by hand, it still shows the reason whole.
+    dialog->resize(1, 1);
+    QTest::qWait(0);
+    wholeReasonShows("made smallest");
+    // Refused again after typing, which cleared the reason, the reason shows whole again.
+    QTest::keyClick(dialog->edit(), Qt::Key_End);
+    QTest::keyClicks(dialog->edit(), QStringLiteral("x"));
+    QVERIFY(dialog->message()->text().isEmpty());
+    QTest::keyClick(dialog->edit(), Qt::Key_Return);
+    wholeReasonShows("refused again");
+    dialog->reject();
+  }
+
+  // A code pasted with blanks of other kinds around it starts its Rätsel; blanks inside are refused.
+  void theCodeDialogTakesAPastedCodeWithUnicodeBlanksAround() {
+    MenuGame g;
+    const std::size_t at = g.play().History()->Position();
+    g.top->raetsel()->enterAction()->trigger();
+    TRaetselDialog* dialog = g.top->raetsel()->dialog();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const auto paste = [dialog](const QString& text) {
+      QGuiApplication::clipboard()->setText(text);
+      dialog->edit()->clear();
+      QTest::keyClick(dialog->edit(), Qt::Key_V, Qt::ControlModifier);
+      QCOMPARE(dialog->edit()->text(), text);
+      QTest::keyClick(dialog->edit(), Qt::Key_Return);
+    };
+    paste(QString::fromUtf8("gelb-mittel-\xC2\xA0" "77"));
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->message()->text(), QString::fromStdString(CodeErrorText(CodeError::Number)));
+    QCOMPARE(g.play().History()->Position(), at);
+    paste(QString::fromUtf8("\xEF\xBB\xBF\xC2\xA0 gelb-mittel-77\xE2\x80\xAF\xE3\x80\x80\xE2\x80\x89"));
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(g.play().RaetselPlayed(), (RaetselCode{RaetselFrame::Gelb, RaetselLevel::Mittel, 77}));
+    QCOMPARE(g.play().History()->Position(), at + 1);
+  }
+
+  // "Code kopieren" can act exactly while a Rätsel is played, and copies its code and nothing else.
+  void theCodeIsShownAndCopiedExactlyWhileARaetselIsPlayed() {
+    MenuGame g;
+    QAction* copy = g.top->raetsel()->copyAction();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const auto copied = [&] {
+      clipboard->setText(QStringLiteral("unberührt"));
+      copy->trigger();
+      return clipboard->text();
+    };
+    const auto shows = [&](const char* code) {
+      const QString named = *code ? QString::fromUtf8("Rätsel ") + QString::fromUtf8(code) : QString();
+      QCOMPARE(g.top->raetsel()->codeText()->text(), named);
+      QCOMPARE(g.top->windowTitle(), named.isEmpty() ? QStringLiteral("Tessaro-Quadrate") : QString::fromUtf8("Tessaro-Quadrate – ") + named);
+      QCOMPARE(copy->isEnabled(), *code != 0);
+      QCOMPARE(copied(), *code ? QString::fromUtf8(code) : QStringLiteral("unberührt"));
+    };
+    shows("");
+    Start(g, kCode4711);
+    shows("rot-schwer-4711");
+    Key(g, Qt::Key_Z, Qt::ControlModifier);  // undo back out of the Rätsel
+    shows("");
+    Key(g, Qt::Key_Y, Qt::ControlModifier);  // redo into it
+    shows("rot-schwer-4711");
+    // Moves in the Rätsel keep it; a code entered names the new one.
+    int free = 1;
+    while (g.play().IsFixed(free)) ++free;
+    g.place(free, 1, 1);
+    g.turn(free);
+    shows("rot-schwer-4711");
+    g.top->raetsel()->Start({RaetselFrame::Mehrfarbig, RaetselLevel::Leicht, 999999});
+    shows("mehrfarbig-leicht-999999");
+    // A new game, by the menu's key, the button or a frame choice, ends it.
+    Key(g, Qt::Key_N, Qt::ControlModifier);
+    shows("");
+    Start(g, kCode4711);
+    g->D1->click();
+    shows("");
+    Start(g, kCode4711);
+    QTest::mouseClick(g->R2, Qt::LeftButton);
+    shows("");
+    QCOMPARE(g.play().FixedTiles(), 0u);
+  }
+
+  // The code lies in the menu bar's corner, in every view of the window, full screen included:
+  // beside the menus, above the client panel, its text whole, the panel's pixels as they were.
+  void theCodeShowsInTheMenuBarInEveryView() {
+    TZoom zoom;
+    zoom.Built = [](TGameWindow& w) { w.form()->ShowMessage = [](const QString&) {}; };
+    zoom.Start();
+    QCoreApplication::processEvents();
+    QVERIFY(QTest::qWaitForWindowExposed(zoom.window()));
+    const auto codeShows = [&zoom](const QString& want, const char* view) {
+      TGameWindow* w = zoom.window();
+      QLabel* code = w->raetsel()->codeText();
+      QMenuBar* bar = w->menuBar();
+      QCOMPARE(code->text(), want);
+      QVERIFY2(code->isVisible(), view);
+      const QRect inBar(code->mapTo(bar, QPoint(0, 0)), code->size());
+      QVERIFY2(bar->rect().contains(inBar), view);
+      QVERIFY2(!QRect(w->form()->mapTo(w, QPoint(0, 0)), w->form()->size()).intersects(QRect(code->mapTo(w, QPoint(0, 0)), code->size())), view);
+      // Its text whole in the label, and every menu whole left of it.
+      QVERIFY2(code->fontMetrics().horizontalAdvance(want) <= code->contentsRect().width(), view);
+      QVERIFY2(code->fontMetrics().height() <= code->contentsRect().height(), view);
+      for (QAction* menu : bar->actions()) {
+        const QRect item = bar->actionGeometry(menu);
+        QVERIFY2(!item.isEmpty() && item.right() < inBar.left(), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(view), menu->text())));
+      }
+      // On the screen.
+      const QRect screen = w->screen()->geometry();
+      QVERIFY2(screen.contains(QRect(code->mapToGlobal(QPoint(0, 0)), code->size())), view);
+    };
+    const QImage plain = zoom.window()->form()->grab().toImage();
+    zoom.window()->raetsel()->Start({RaetselFrame::Mehrfarbig, RaetselLevel::Leicht, 999999});
+    const QImage raetsel = zoom.window()->form()->grab().toImage();
+    QVERIFY(raetsel != plain);
+    const QString want = QString::fromUtf8("Rätsel mehrfarbig-leicht-999999");
+    codeShows(want, "in the window");
+    zoom.SetFullScreen(true);
+    QCoreApplication::processEvents();
+    QVERIFY(QTest::qWaitForWindowExposed(zoom.window()));
+    QVERIFY(zoom.window()->isFullScreen());
+    codeShows(want, "in full screen");
+    zoom.SetFullScreen(false);
+    QCoreApplication::processEvents();
+    QVERIFY(QTest::qWaitForWindowExposed(zoom.window()));
+    codeShows(want, "back in the window");
+    // The client panel draws as it did with the code shown in the window and without a Rätsel.
+    QCOMPARE(zoom.window()->form()->grab().toImage(), raetsel);
+    zoom.window()->form()->R1->click();  // a new game in the red frame again
+    codeShows(QString(), "after a new game");
+    QCOMPARE(zoom.window()->form()->grab().toImage(), plain);
+  }
+
+  // A fixed tile's refusal of a key is shown in the menu bar's corner as it is said to a screen
+  // reader, and stays there until the next step, undo or redo, as a hint's text does.
+  void aRefusalByKeysShowsInTheCornerUntilTheNextStep_data() {
+    QTest::addColumn<int>("clearedBy");
+    QTest::newRow("a drop") << 0;
+    QTest::newRow("a tile put down by keys") << 1;
+    QTest::newRow("undo") << 2;
+    QTest::newRow("redo") << 3;
+    QTest::newRow("a new game") << 4;
+  }
+  void aRefusalByKeysShowsInTheCornerUntilTheNextStep() {
+    QFETCH(int, clearedBy);
+    MenuGame g;
+    const Raetsel r = Start(g, kCode4711);
+    int loose = 1;
+    while (g.play().IsFixed(loose)) ++loose;
+    if (clearedBy == 3) {  // a step to redo
+      g.turn(loose);
+      Key(g, Qt::Key_Z, Qt::ControlModifier);
+    }
+    QLabel* corner = g.top->hintText();
+    QVERIFY(corner->text().isEmpty());
+    Key(g, Qt::Key_F6);
+    const FixedTile f = FixedOf(r).front();
+    GoTo(g, {true, f.cell.column, f.cell.row});
+    const auto refused = [&](int key, const char* what) {
+      Key(g, key);
+      const QString said = QString::fromUtf8("Stein %1 ist fest und lässt sich nicht %2").arg(f.tile).arg(QString::fromUtf8(what));
+      QCOMPARE(corner->text(), said);
+      QVERIFY2(AtCursor(g->P8).contains(said), qPrintable(AtCursor(g->P8)));
+      // Seen whole in the menu bar.
+      QVERIFY(corner->isVisible());
+      QVERIFY(g.top->menuBar()->rect().contains(QRect(corner->mapTo(g.top->menuBar(), QPoint(0, 0)), corner->size())));
+      QVERIFY(corner->fontMetrics().horizontalAdvance(said) <= corner->contentsRect().width());
+    };
+    refused(Qt::Key_Return, "aufnehmen");
+    refused(Qt::Key_D, "drehen");
+    refused(Qt::Key_Space, "aufnehmen");
+    // Moving the cursor is no step: the corner keeps its text, while the place's name moves on.
+    Key(g, Qt::Key_Left);
+    QVERIFY(!AtCursor(g->P8).contains(QString::fromUtf8("lässt sich nicht")));
+    QVERIFY(corner->text().contains(QString::fromUtf8("lässt sich nicht aufnehmen")));
+    Key(g, Qt::Key_Right);
+    refused(Qt::Key_Return, "aufnehmen");
+    const std::size_t at = g.play().History()->Position();
+    switch (clearedBy) {
+      case 0: g.drag(loose, {38, 38}, {460, 100}); break;
+      case 1:
+        GoTo(g, {false, SheetColumn(loose) + 1, SheetRow(loose) + 1});
+        Key(g, Qt::Key_Return);
+        QVERIFY(!corner->text().isEmpty());  // picked up: no step yet
+        Key(g, Qt::Key_Down);
+        Key(g, Qt::Key_Return);
+        break;
+      case 2: Key(g, Qt::Key_Z, Qt::ControlModifier); break;
+      case 3: Key(g, Qt::Key_Y, Qt::ControlModifier); break;
+      case 4: Key(g, Qt::Key_N, Qt::ControlModifier); break;
+    }
+    QVERIFY(g.play().History()->Position() != at);
+    QCOMPARE(corner->text(), QString());
   }
 
   void theMenuEntriesDoNothingWhileATileIsInHand() {
