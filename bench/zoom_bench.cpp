@@ -1,6 +1,6 @@
 // The zoom's costs, timed by the clock on the offscreen platform with a screen large enough
 // for every step: a change of zoom (the window built anew, the play handed over, the first
-// frame painted) and a drag move at 150 % beside the same move at 100 %.
+// frame painted) and a drag move at 75 % and at 150 % beside the same move at 100 %.
 //
 //   zoom_bench [--runs=N]
 
@@ -94,6 +94,11 @@ int main(int argc, char** argv) {
   }
   while (zoom.Level() > 1.0 + 1e-6) zoom.ZoomOut();
   const double at100 = DragMove(zoom, 400);
+  zoom.ZoomOut();  // the one step below 100 %, where each component is painted and shrunk
+  if (!QTest::qWaitForWindowExposed(zoom.window())) return 4;
+  const double below = zoom.Level();
+  const double at75 = DragMove(zoom, 400);
+  zoom.ZoomIn();
   zoom.ZoomIn();
   zoom.ZoomIn();
   if (!QTest::qWaitForWindowExposed(zoom.window())) return 4;
@@ -109,6 +114,9 @@ int main(int argc, char** argv) {
               change, *std::min_element(changeMs.begin(), changeMs.end()),
               *std::max_element(changeMs.begin(), changeMs.end()), change <= 50 ? "kept" : "MISSED");
   std::printf("  %-44s %10.2f us\n", "a drag move at 100 %, with its frame", at100);
+  std::printf("  %-44s %10.2f us  %.2fx  budget <= 2.00x  %s\n",
+              below == 0.75 ? "a drag move at 75 %, with its frame" : "a drag move at the step below 100 %", at75,
+              at75 / at100, at75 / at100 <= 2 ? "kept" : "MISSED");
   std::printf("  %-44s %10.2f us  %.2fx  budget <= 2.00x  %s\n",
               level == 1.5 ? "a drag move at 150 %, with its frame" : "a drag move at the second step up", at150,
               at150 / at100, at150 / at100 <= 2 ? "kept" : "MISSED");

@@ -54,6 +54,11 @@ void TPanel::paintEvent(QPaintEvent* event) {
   QPainter(this).fillRect(event->rect(), ToQColor(color_));
 }
 
+bool TPanel::PaintShrunk(QPainter& painter, QRect place) {
+  painter.fillRect(place, ToQColor(color_));
+  return true;
+}
+
 TImage::TImage(QWidget* parent, const char* name, QRect geometry, int number) : QWidget(parent), number_(number) {
   setObjectName(QString::fromLatin1(name));
   setGeometry(geometry);
@@ -113,9 +118,11 @@ void TImage::PaintFromSheet(QPainter& painter, QRect area) const {
 
 void TImage::paintEvent(QPaintEvent* event) {
   if (!HasPicture()) return;
-  const qreal scale = devicePixelRatioF();
+  QPainter painter(this);
+  // Not the widget's ratio: below scale 1 the tile paints at full size into an image that the
+  // window then shrinks (shrunk_painting.h).
+  const qreal scale = PaintedRatio(painter);
   if (source_ && scale == 1) {
-    QPainter painter(this);
     PaintFromSheet(painter, event->rect());
     if (fixed_) PaintFixedMark(painter, size());
     return;
@@ -123,7 +130,6 @@ void TImage::paintEvent(QPaintEvent* event) {
   const Picture& shown = picture();
   if (scale != std::floor(scale)) {
     // Drawn in device pixels, from the device pixel Qt puts the image's top-left at.
-    QPainter painter(this);
     if (const std::optional<QPoint> origin = DevicePixelOrigin(painter)) {
       if (!smooth_) smooth_ = std::make_unique<TSmoothedPicture>();
       const QSize device = (QSizeF(shown.Width(), shown.Height()) * scale).toSize();
@@ -138,13 +144,20 @@ void TImage::paintEvent(QPaintEvent* event) {
   const auto* bits = reinterpret_cast<const uchar*>(shown.Data());
   if (view_.constBits() != bits || view_.width() != shown.Width())
     view_ = QImage(bits, shown.Width(), shown.Height(), shown.BytesPerLine(), QImage::Format_RGBX8888);
-  QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   if (scale <= 1)
     painter.drawImage(QPoint(0, 0), view_);
   else  // scaled up, in bands of whole picture rows, as at fractional scales
     DrawInBands(painter, QPoint(0, 0), view_, std::max(1, static_cast<int>(kBandRows / scale)));
   if (fixed_) PaintFixedMark(painter, size());
+}
+
+bool TImage::PaintShrunk(QPainter& painter, QRect place) {
+  if (fixed_) return false;
+  if (!HasPicture()) return true;
+  if (!smooth_) smooth_ = std::make_unique<TSmoothedPicture>();
+  DrawInBands(painter, place.topLeft(), smooth_->For(picture(), place.size()), kBandRows);
+  return true;
 }
 
 void TImage::SetFixed(bool fixed) {

@@ -14,6 +14,7 @@
 
 #include "edge_color.h"
 #include "picture.h"
+#include "shrunk_painting.h"
 #include "tileset.h"
 
 class QKeyEvent;
@@ -27,11 +28,12 @@ inline constexpr Qt::WindowFlags kGameWindowFlags = Qt::Window | Qt::CustomizeWi
                                                     Qt::WindowCloseButtonHint;
 
 // A rectangle of one solid colour that can hold children.
-class TPanel : public QWidget {
+class TPanel : public QWidget, public TShrinksItself {
  public:
   TPanel(QWidget* parent, const char* name, QRect geometry, tessaro::EdgeColor color);
   tessaro::EdgeColor Color() const { return color_; }
   void SetColor(tessaro::EdgeColor color);
+  bool PaintShrunk(QPainter& painter, QRect place) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -43,7 +45,7 @@ class TPanel : public QWidget {
 // Shows its picture at its top-left, unscaled; each picture pixel is a solid block at any
 // whole-number device scale, and filtered by area at any other. Mouse input reaches the client
 // panel, which routes it (see Tmemory).
-class TImage : public QWidget {
+class TImage : public QWidget, public TShrinksItself {
  public:
   TImage(QWidget* parent, const char* name, QRect geometry, int number = 0);
   ~TImage() override;
@@ -61,6 +63,9 @@ class TImage : public QWidget {
   // A Rätsel's fixed tile carries a mark over its picture, which the picture never holds.
   void SetFixed(bool fixed);
   bool Fixed() const { return fixed_; }
+  // Below scale 1: the picture filtered by area to its place, kept while it does not change;
+  // a fixed tile is painted with its mark at full size and filtered with it.
+  bool PaintShrunk(QPainter& painter, QRect place) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -7,6 +7,7 @@
 
 #include "device_pixels.h"
 #include "picture.h"
+#include "shrunk_painting.h"
 
 namespace {
 constexpr int kSide = tessaro::kTileSize + 2 * TCursor::kRing;
@@ -26,7 +27,7 @@ void TCursor::Frame(QPoint placeTopLeft) { move(placeTopLeft - QPoint(kRing, kRi
 void TCursor::paintEvent(QPaintEvent*) {
   // Black outside, white inside: it stands out on every tile colour and on the white panel.
   QPainter painter(this);
-  const qreal scale = devicePixelRatioF();
+  const qreal scale = PaintedRatio(painter);
   // In whole device pixels, each band as thick on every side: scaled as a whole, the bands'
   // edges would round one way on one side and the other on the next.
   if (const std::optional<QPoint> origin = scale != std::floor(scale) ? DevicePixelOrigin(painter) : std::nullopt) {

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include "shrunk_painting.h"
+
 void PaintFixedMark(QPainter& painter, QSize tile) {
   // A rivet where the diagonals cross: a dark dot in a white ring, clear on every colour and
   // small enough to leave the triangles' colours readable. Drawn in the tile's own coordinates,
@@ -10,7 +12,7 @@ void PaintFixedMark(QPainter& painter, QSize tile) {
   // then copied, since the round edges cost more than the rest of a tile's paint.
   static QImage mark;  // the rivet and the square around it, transparent outside
   static QSize markFor;
-  const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  const qreal scale = PaintedRatio(painter);
   const qreal outer = tile.width() * 0.11, inner = tile.width() * 0.07;
   const int half = static_cast<int>(outer) + 2;
   const QPoint corner(tile.width() / 2 - half, tile.height() / 2 - half);

@@ -10,8 +10,11 @@
 #include <QTimer>
 #include <QWindow>
 #include <QtGui/private/qhighdpiscaling_p.h>
+#include <qpa/qplatformscreen.h>
+#include <qpa/qplatformwindow.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "game_window.h"
@@ -27,6 +30,15 @@ namespace {
 // largest fitting level by a few thousandths at the next.
 constexpr double kSame = 0.005;
 
+// The factor given to Qt for a scale: a whole number of 1/65536ths, rounded down. A window paints
+// by its ratio as its paint device reports it, in those steps (QPaintDevice::devicePixelRatio),
+// but goes to the screen by the exact factor: off those steps, a row exactly halfway between
+// two device pixels is painted into one of them and put on the screen from the other, and the
+// screen keeps what it showed there before.
+double OnPaintSteps(double factor) {
+  return std::floor(factor * QPaintDevice::devicePixelRatioFScale()) / QPaintDevice::devicePixelRatioFScale();
+}
+
 QSize Native(QSize logical, double scale) { return (QSizeF(logical) * scale).toSize(); }
 
 QMargins Native(QMargins logical, double scale) {
@@ -34,10 +46,10 @@ QMargins Native(QMargins logical, double scale) {
   return {n(logical.left()), n(logical.top()), n(logical.right()), n(logical.bottom())};
 }
 
-// The frame known in device pixels, in the window's own pixels.
-QMargins Logical(QMargins native, double scale) {
-  const auto l = [scale](int v) { return qRound(v / scale); };
-  return {l(native.left()), l(native.top()), l(native.right()), l(native.bottom())};
+// A frame of device pixels in logical pixels, rounded up: never less than it is.
+QMargins Logical(QMargins device, double scale) {
+  const auto l = [scale](int v) { return static_cast<int>(std::ceil(v / scale - 1e-9)); };
+  return {l(device.left()), l(device.top()), l(device.right()), l(device.bottom())};
 }
 
 // In full screen the client panel lies centred in the space beneath the menu bar, with the rest
@@ -62,6 +74,7 @@ TZoom::TZoom() {
   bool ok = false;
   const double asked = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
   if (ok && asked > 0) desktopFactor_ = asked;
+  factor_ = desktopFactor_;  // as Qt took it from there
   frame_ = screenfit::kLikelyFrame;
 }
 
@@ -78,26 +91,31 @@ QScreen* TZoom::Screen() const {
   return screen;
 }
 
-double TZoom::ScreenScale() const { return Screen() ? Screen()->devicePixelRatio() / level_ : 1; }
+double TZoom::ScreenScale() const {
+  // The screen's ratio without the factor given to Qt, so that a level fits alike at every level.
+  return Screen() ? Screen()->devicePixelRatio() / factor_ * desktopFactor_ : 1;
+}
 
 double TZoom::FittingLevel() const {
   QScreen* screen = Screen();
   if (!screen || natural_.isEmpty()) return 1;
   const double scale = ScreenScale();
-  const QSize area = Native(screen->availableGeometry().size(), screen->devicePixelRatio());
-  return screenfit::FittingFactor(QSizeF(natural_) * scale, frame_, area, std::end(kSteps)[-1]);
+  const QSize area = screen->handle()->availableGeometry().size();  // device pixels, not rounded back
+  return screenfit::FittingFactor(QSizeF(natural_) * scale, frame_, area, std::end(kSteps)[-1], scale);
 }
 
 double TZoom::FullScreenLevel() const {
   QScreen* screen = Screen();
   if (!screen || natural_.isEmpty()) return 1;
   const QSize area = Native(screen->geometry().size(), screen->devicePixelRatio());
-  return screenfit::FittingFactor(QSizeF(natural_) * ScreenScale(), {}, area, 16);
+  // Placed at the screen's corner: no room needed to place it.
+  return screenfit::FittingFactor(QSizeF(natural_) * ScreenScale(), {}, area, 16, 0);
 }
 
 void TZoom::Start() {
   // No window exists yet: the scale is the desktop's (unchanged when it is already).
-  QHighDpiScaling::setGlobalFactor(desktopFactor_);
+  factor_ = OnPaintSteps(desktopFactor_);
+  QHighDpiScaling::setGlobalFactor(factor_);
   ShrinkPaintingIfNeeded();
   // Laid out, the window knows its size before any of it exists on the screen, and so before
   // the scale has to be chosen. At the natural size it is the window shown.
@@ -133,7 +151,8 @@ void TZoom::Build(double level, bool fullScreen) {
   level_ = level;
   fullScreen_ = fullScreen;
   if (!fullScreen) windowedLevel_ = level;
-  QHighDpiScaling::setGlobalFactor(desktopFactor_ * level);
+  factor_ = OnPaintSteps(desktopFactor_ * level);
+  QHighDpiScaling::setGlobalFactor(factor_);
   ShrinkPaintingIfNeeded();
 
   window_ = std::make_unique<TGameWindow>();
@@ -170,6 +189,7 @@ void TZoom::Build(double level, bool fullScreen) {
   }
   if (history) {
     // A rebuilt window starts no game, and so does not centre itself.
+    // Placed in device pixels once shown; until then near that place.
     QScreen* screen = Screen();
     window_->move(screenfit::PlaceInside(window_->size(), Logical(frame_, screen->devicePixelRatio()),
                                          screen->availableGeometry()));
@@ -317,10 +337,10 @@ bool TZoom::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TZoom::KeepFrameInside() {
-  QMargins seen = screenfit::FrameOf(*window_);
+  const QMargins seen = screenfit::FrameOf(*window_);
   if (refitting_) return;  // this window is about to go
   QScreen* screen = Screen();
-  const double scale = screen->devicePixelRatio();
+  QPlatformWindow* platform = window_->windowHandle() ? window_->windowHandle()->handle() : nullptr;
   if (seen.isNull()) {
     // The window manager frames a window a little after it is shown, and Qt does not always
     // hear of it; after a while the frame known so far, or the guess, stands in for it.
@@ -330,10 +350,12 @@ void TZoom::KeepFrameInside() {
       });
       return;
     }
-    seen = Logical(frame_, scale);
     started_ = true;  // no better frame to fit to
+  } else if (platform && !platform->frameMargins().isNull()) {
+    frame_ = platform->frameMargins();  // in device pixels, as drawn: the logical frame is rounded from it
+  } else {
+    frame_ = Native(seen, screen->devicePixelRatio());
   }
-  frame_ = Native(seen, scale);
   if (!started_) {
     started_ = true;
     // A guessed frame chose the first scale: the real one may call for another, once.
@@ -346,19 +368,45 @@ void TZoom::KeepFrameInside() {
   }
   placed_ = true;
   UpdateCommands();
-  const QPoint place = screenfit::PlaceInside(window_->size(), seen, screen->availableGeometry());
-  if (place == window_->geometry().topLeft() || !window_->windowHandle()) return;
-  MoveTo(place, place, 0);
+  if (!platform) return;
+  // In device pixels: Qt's logical work area and frame are each rounded, by up to half a logical
+  // pixel, which at a fractional scale put the title bar a pixel inside a panel above.
+  const QRect own = platform->geometry();
+  const QPoint place = screenfit::PlaceInside(own.size(), frame_, screen->handle()->availableGeometry());
+  if (place != own.topLeft()) MoveTo(place, QPoint(), 0);
 }
 
-void TZoom::MoveTo(QPoint place, QPoint request, int round) {
+void TZoom::MoveTo(QPoint place, QPoint shift, int round) {
   // Window managers, and Qt's own idea of the frame, differ in whether a move places the frame
   // or the window's own area, even from one move to the next: where the window lands says which,
-  // and the next move makes up the difference.
-  window_->windowHandle()->setPosition(request);
-  QTimer::singleShot(120, this, [this, place, request, round, shown = window_.get()] {
-    if (window_.get() != shown || !window_->windowHandle()) return;
-    const QPoint off = place - window_->geometry().topLeft();
-    if (!off.isNull() && round < 3) MoveTo(place, request + off, round + 1);
+  // and the next move makes up the difference (`shift`). All in device pixels; the logical
+  // position asked for is the one whose device position lies in the work area with the frame.
+  QWindow* handle = window_->windowHandle();
+  QPlatformWindow* platform = handle->handle();
+  const QRect area = Screen()->handle()->availableGeometry();
+  const QSize own = platform->geometry().size();
+  const QRect allowed(QPoint(area.left() + frame_.left(), area.top() + frame_.top()),
+                      QPoint(area.right() + 1 - frame_.right() - own.width(),
+                             area.bottom() + 1 - frame_.bottom() - own.height()));
+  const QPoint near = QHighDpi::fromNativeWindowGeometry(QRect(place + shift, own), handle).topLeft();
+  const int spread = static_cast<int>(std::ceil(1 / handle->devicePixelRatio())) + 2;
+  const auto device = [handle, own](QPoint logical) {
+    return QHighDpi::toNativeWindowGeometry(QRect(logical, own), handle).topLeft();
+  };
+  const QPoint wanted = place + shift, low = allowed.topLeft() + shift, high = allowed.bottomRight() + shift;
+  const QPoint request(screenfit::Reaching(wanted.x(), low.x(), high.x(), near.x(), spread,
+                                           [&](int x) { return device(QPoint(x, near.y())).x(); }),
+                       screenfit::Reaching(wanted.y(), low.y(), high.y(), near.y(), spread,
+                                           [&](int y) { return device(QPoint(near.x(), y)).y(); }));
+  handle->setPosition(request);
+  QTimer::singleShot(120, this, [this, place, shift, round, allowed, shown = window_.get()] {
+    if (window_.get() != shown || !window_->windowHandle() || !window_->windowHandle()->handle()) return;
+    const QPoint landed = window_->windowHandle()->handle()->geometry().topLeft();
+    const QPoint off = place - landed;
+    // Landed inside, within what rounding allows of the place: done.
+    const int step = static_cast<int>(std::ceil(window_->windowHandle()->devicePixelRatio()));
+    const bool near = allowed.contains(landed) && std::abs(off.x()) < step && std::abs(off.y()) < step;
+    if (off.isNull() || round >= 3 || near) return;
+    MoveTo(place, shift + off, round + 1);
   });
 }

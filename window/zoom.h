@@ -77,11 +77,13 @@ class TZoom : public QObject {
   // On Wayland, repaints the whole window when its decorations change (see eventFilter).
   void WatchDecorations();
   void KeepFrameInside();
-  void MoveTo(QPoint place, QPoint request, int round);
+  // Moves the window's own area's top-left to `place`, in device pixels.
+  void MoveTo(QPoint place, QPoint shift, int round);
 
   std::unique_ptr<TGameWindow> window_;
   std::unique_ptr<TShrunkPainting> shrunk_;  // while the window is scaled below 1
   double desktopFactor_ = 1;  // the global scale the desktop asked for (QT_SCALE_FACTOR)
+  double factor_ = 1;         // the global scale given to Qt for the current window
   double level_ = 1;
   double windowedLevel_ = 1;  // the level to return to from full screen
   bool fullScreen_ = false;

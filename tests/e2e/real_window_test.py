@@ -206,25 +206,37 @@ def wait_for(condition, seconds, describe):
 
 
 class Game:
-    """The game window as the player meets it: pointer input in client pixels, screenshots."""
+    """The game window as the player meets it: pointer input in client pixels, screenshots.
+    A window scaled by the desktop or the zoom takes its input at the scaled positions; its
+    checks are in device pixels from the client panel's top-left (dev)."""
 
-    def __init__(self, desktop, program, checker, shots):
+    def __init__(self, desktop, program, checker, shots, running=None):
         self.d = desktop
         self.checker = checker
         self.shots = shots
         self.seq = 0
         self.turns = {}  # tile -> quarter turns given since the last new game
-        self.program = desktop.spawn("tessaro", [program], env=desktop.env)
-        found = wait_for(lambda: self.visible(CAPTION), 15,
-                         lambda: f"no visible window named {CAPTION!r} appeared:\n" + desktop.log("tessaro"))
-        if len(found) != 1:
-            raise CheckFailed(f"{len(found)} visible windows named {CAPTION!r}: {found}")
-        self.window = found[0]
+        if running:  # the program and its window, already started
+            self.program, self.window = running
+        else:
+            self.program = desktop.spawn("tessaro", [program], env=desktop.env)
+            found = wait_for(lambda: self.visible(CAPTION), 15,
+                             lambda: f"no visible window named {CAPTION!r} appeared:\n" + desktop.log("tessaro"))
+            if len(found) != 1:
+                raise CheckFailed(f"{len(found)} visible windows named {CAPTION!r}: {found}")
+            self.window = found[0]
         # The client panel fills the window below the menu bar.
         self.area = self.geometry(self.window)
-        self.bar = self.area[3] - CLIENT_HEIGHT
+        self.scale = self.area[2] / CLIENT_WIDTH  # device pixels per client pixel
+        self.bar = self.area[3] - round(CLIENT_HEIGHT * self.scale)
         self.left, self.top = self.area[0], self.area[1] + self.bar
         self.width, self.height = self.area[2], CLIENT_HEIGHT
+
+    def dev(self, rect):
+        """A rectangle of client pixels in device pixels from the panel's top-left, each edge
+        rounded as the window rounds it (within a pixel: the scale is known to that)."""
+        x0, y0 = round(rect[0] * self.scale), round(rect[1] * self.scale)
+        return (x0, y0, round((rect[0] + rect[2]) * self.scale) - x0, round((rect[1] + rect[3]) * self.scale) - y0)
 
     # --- windows -------------------------------------------------------------------------
 
@@ -262,7 +274,7 @@ class Game:
         time.sleep(SETTLE)
 
     def move(self, p):
-        self.xdo("mousemove", "--", self.left + p[0], self.top + p[1])
+        self.xdo("mousemove", "--", self.left + round(p[0] * self.scale), self.top + round(p[1] * self.scale))
 
     def click(self, p, button=1):
         self.move(p)
@@ -345,6 +357,20 @@ def tile_at(n, turns, place, clip=None):
 
 def fill(rect, colour):
     return "fill %d %d %d %d %s" % (*rect, colour)
+
+
+def outline(search, place):
+    """One whole tile drawn in the search rectangle, its edges within a pixel of the place's."""
+    return "outline %d %d %d %d %d %d %d %d" % (*search, place[0], place[1], place[0] + place[2] - 1,
+                                                place[1] + place[3] - 1)
+
+
+def clear(rect, colour, holes=()):
+    return " ".join(["clear %d %d %d %d %s" % (*rect, colour)] + ["%d %d %d %d" % h for h in holes])
+
+
+def none(rect, colour, holes=()):
+    return " ".join(["none %d %d %d %d %s" % (*rect, colour)] + ["%d %d %d %d" % h for h in holes])
 
 
 def fresh_tray():

@@ -15,12 +15,23 @@
 //   differ X Y W H OTHER.ppm         ... and differs from it in at least one pixel
 //   button X Y W H                   prints "button X Y W H": the bounding box of the lowest band
 //                                    of rows that differ from the rectangle's top-left colour
+//   outline X Y W H L T R B          in the rectangle, whatever differs from its top-left colour
+//                                    is one tile drawn whole: its bounding box's four edges dark
+//                                    (the tile's outline), no pixel of the background inside it
+//                                    but in its corners, and its edges within one pixel of the
+//                                    columns L and R and the rows T and B (its last column and
+//                                    row); prints "outline X Y W H", the box found
+//   clear X Y W H RRGGBB [X Y W H]...  every pixel of the rectangle has that colour, but those in
+//                                    the rectangles that follow
+//   none X Y W H RRGGBB [X Y W H]...   no pixel of the rectangle has that colour, but those in the
+//                                    rectangles that follow
 //
 // Each check prints "ok", "FAIL ..." with the first wrong pixel, or its answer. Exit status:
 // 0 all passed, 1 a check failed, 2 the input could not be read.
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -133,6 +144,38 @@ class Checker {
             return Ok();
       return Fail(line, "the rectangle is unchanged");
     }
+    if (kind == "outline") {
+      Rect r{};
+      int left = 0, top = 0, right = 0, bottom = 0;
+      if (!(words >> r.x >> r.y >> r.w >> r.h >> left >> top >> right >> bottom) || !Inside(r)) return Malformed(line);
+      return Outline(line, r, left, top, right, bottom);
+    }
+    if (kind == "clear" || kind == "none") {
+      Rect r{};
+      Rgb colour = 0;
+      if (!(words >> r.x >> r.y >> r.w >> r.h >> std::hex >> colour) || colour > 0xFFFFFF || !Inside(r))
+        return Malformed(line);
+      words >> std::dec;
+      std::vector<Rect> holes;
+      for (Rect hole{}; words >> hole.x >> hole.y >> hole.w >> hole.h;) holes.push_back(hole);
+      if (!words.eof()) return Malformed(line);
+      const auto inHole = [&](int x, int y) {
+        return std::any_of(holes.begin(), holes.end(), [&](const Rect& hole) { return hole.Contains(x, y); });
+      };
+      if (kind == "clear")
+        return Compare(line, r, [&](int x, int y) -> std::optional<Rgb> {
+          if (inHole(x, y)) return std::nullopt;
+          return colour;
+        });
+      long seen = 0;
+      std::string first;
+      for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x)
+          if (At(x, y) == colour && !inHole(x, y) && seen++ == 0)
+            first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+      if (seen == 0) return Ok();
+      return Fail(line, std::to_string(seen) + " pixels of " + Hex(colour) + ", first at " + first);
+    }
     if (kind == "button") {
       Rect r{};
       if (!(words >> r.x >> r.y >> r.w >> r.h) || !Inside(r)) return Malformed(line);
@@ -165,6 +208,41 @@ class Checker {
       }
     if (wrong == 0) return Ok();
     return Fail(line, std::to_string(wrong) + " pixels wrong, first " + first);
+  }
+
+  Rgb At(int x, int y) const { return shot_.At(left_ + x, top_ + y); }
+
+  // A pixel of a tile's outline: black, blended with at most two thirds as much of a triangle's
+  // colour where the edge falls inside a device pixel.
+  static bool Dark(Rgb c) { return (c >> 16 & 0xFF) <= 0xAA && (c >> 8 & 0xFF) <= 0xAA && (c & 0xFF) <= 0xAA; }
+
+  bool Outline(const std::string& line, const Rect& r, int left, int top, int right, int bottom) {
+    const Rgb background = At(r.x, r.y);
+    int x0 = r.x + r.w, y0 = r.y + r.h, x1 = r.x - 1, y1 = r.y - 1;
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x)
+        if (At(x, y) != background) {
+          x0 = std::min(x0, x), x1 = std::max(x1, x);
+          y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    if (x1 < x0) return Fail(line, "nothing but " + Hex(background) + " in the rectangle");
+    const std::string box = std::to_string(x0) + " " + std::to_string(y0) + " " + std::to_string(x1 - x0 + 1) + " " +
+                            std::to_string(y1 - y0 + 1);
+    const auto where = [](int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+    if (std::abs(x0 - left) > 1 || std::abs(y0 - top) > 1 || std::abs(x1 - right) > 1 || std::abs(y1 - bottom) > 1)
+      return Fail(line, "drawn at " + box + ", not within a pixel of its place");
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        // The picture's last corner pixel is white, in whichever corner its turns put it.
+        if ((x == x0 || x == x1) && (y == y0 || y == y1)) continue;
+        const bool edge = x == x0 || x == x1 || y == y0 || y == y1;
+        if (edge && !Dark(At(x, y)))
+          return Fail(line, "drawn at " + box + ", but its outline at " + where(x, y) + " is " + Hex(At(x, y)));
+        if (At(x, y) == background)
+          return Fail(line, "drawn at " + box + ", with " + Hex(background) + " inside at " + where(x, y));
+      }
+    std::cout << "outline " << box << '\n';
+    return true;
   }
 
   bool FindButton(const std::string& line, const Rect& r) {

@@ -14,6 +14,7 @@
 
 using screenfit::FittingFactor;
 using screenfit::PlaceInside;
+using screenfit::Reaching;
 
 class ScreenFitTest : public QObject {
   Q_OBJECT
@@ -44,6 +45,51 @@ class ScreenFitTest : public QObject {
     const double f = FittingFactor(natural, frame, area, ceiling);
     QVERIFY2(f <= expected + 1e-9 && f > expected - 1.0 / 512, qPrintable(QString::number(f, 'f', 6)));
     QVERIFY(std::ceil(natural.height() * f - 1e-9) + frame.top() + frame.bottom() <= area.height());
+  }
+
+  // At a fractional scale above 1 a logical position lands on every one or two device pixels;
+  // a window fitted to the last pixel could not be put where its whole frame lies inside.
+  void aFittedWindowLeavesRoomToBePlaced_data() {
+    QTest::addColumn<double>("unit");  // device pixels per logical pixel at factor 1
+    QTest::addColumn<int>("spare");    // device pixels left over at the largest factor
+    QTest::newRow("scale 1") << 1.0 << 0;
+    QTest::newRow("scale 2, a whole number") << 2.0 << 0;
+    QTest::newRow("scale 1.5") << 1.5 << 1;
+    QTest::newRow("scale 2.5") << 2.5 << 2;
+  }
+  void aFittedWindowLeavesRoomToBePlaced() {
+    QFETCH(double, unit);
+    QFETCH(int, spare);
+    const QSize logical(958, 739);
+    const QSizeF natural = QSizeF(logical) * unit;
+    const QSize area(4000, static_cast<int>(739 * unit * 0.95));
+    const double f = FittingFactor(natural, {}, area, 1.0, unit);
+    const int height = static_cast<int>(std::ceil(natural.height() * f - 1e-9));
+    QVERIFY2(height + spare <= area.height(), qPrintable(QStringLiteral("%1 of %2").arg(height).arg(area.height())));
+    QVERIFY2(height + spare + 2 * unit > area.height(), "far smaller than fits");
+  }
+
+  void aPositionLandsInsideWhereOneCan_data() {
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("wanted");
+    QTest::addColumn<int>("low");
+    QTest::addColumn<int>("high");
+    QTest::addColumn<int>("landing");  // the device coordinate the answer lands on
+    // The title bar 20 pixels tall under a 32-pixel bar, at 1.5 scaled to fit: 38 lands on 53.
+    QTest::newRow("scale 1.39, one pixel to spare") << 1.3883514 << 52 << 52 << 53 << 53;
+    QTest::newRow("scale 1.39, the wanted one") << 1.3883514 << 53 << 52 << 60 << 53;
+    QTest::newRow("scale 1.5, none lands between") << 1.5 << 52 << 52 << 52 << 53;
+    QTest::newRow("below 1, every pixel") << 0.7834778 << 300 << 290 << 310 << 300;
+  }
+  void aPositionLandsInsideWhereOneCan() {
+    QFETCH(double, scale);
+    QFETCH(int, wanted);
+    QFETCH(int, low);
+    QFETCH(int, high);
+    QFETCH(int, landing);
+    const auto device = [scale](int logical) { return qRound(logical * scale); };
+    const int logical = Reaching(wanted, low, high, qRound(wanted / scale), 4, device);
+    QCOMPARE(device(logical), landing);
   }
 
   void theWholeFrameLiesInTheWorkArea_data() {

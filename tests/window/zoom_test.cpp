@@ -1,6 +1,7 @@
 // The zoom and full screen of "Ansicht": the window built anew at each scale keeps the play, and
 // pointer input at the scaled positions acts on the same client pixels as at 100 %. Runs on a
-// screen large enough for every zoom step (big_screen.json).
+// screen large enough for every zoom step (big_screen.json), and its largest fit on a 1920 x 1080
+// screen (full_hd_screen.json), where that fit lies between two steps.
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -197,6 +198,69 @@ class ZoomTest : public QObject {
     QCOMPARE(z.form().Selected, 5);
     z.Mouse(QEvent::MouseButtonRelease, Qt::NoButton, Qt::LeftButton, CellPlace(1, 1) + QPoint(40, 40));
     QCOMPARE(z.form().board.TileAt(1, 1), 5);
+  }
+
+  // The largest size that fits is a step of its own where it lies between two: zooming in ends
+  // there, and a step out and in again comes back to exactly it.
+  void zoomingInEndsAtTheLargestFit() {
+    Zoomed z;
+    const double fit = z.zoom.FittingLevel();
+    const bool between = std::find(std::begin(TZoom::kSteps), std::end(TZoom::kSteps), fit) == std::end(TZoom::kSteps);
+    if (z.win()->screen()->size() == QSize(1920, 1080))
+      QVERIFY2(between && fit > 1.25 && fit < 1.5, qPrintable(QString::number(fit)));  // about 146 %
+    std::vector<double> levels{z.zoom.Level()};
+    while (z.zoom.zoomInAction()->isEnabled()) {
+      QTest::keyClick(z.win(), Qt::Key_Plus, Qt::ControlModifier);
+      z.Settle();
+      QVERIFY2(z.zoom.Level() > levels.back(), "zooming in did not grow the window");
+      levels.push_back(z.zoom.Level());
+    }
+    QCOMPARE(z.zoom.Level(), fit);
+    QCOMPARE(z.zoom.FittingLevel(), fit);  // the same, however often the window is built anew
+    // Every step on the way, then the fit.
+    for (std::size_t i = 0; i + 1 < levels.size(); ++i)
+      QVERIFY(std::find(std::begin(TZoom::kSteps), std::end(TZoom::kSteps), levels[i]) != std::end(TZoom::kSteps));
+    const QSize atFit = z.zoom.window()->size() * z.scale();
+    const QRect screen = z.win()->screen()->availableGeometry();
+    QVERIFY(screen.contains(z.zoom.window()->frameGeometry()));
+    QTest::keyClick(z.win(), Qt::Key_Minus, Qt::ControlModifier);
+    z.Settle();
+    QCOMPARE(z.zoom.Level(), levels.size() > 1 ? levels[levels.size() - 2] : fit);
+    QTest::keyClick(z.win(), Qt::Key_Plus, Qt::ControlModifier);
+    z.Settle();
+    QCOMPARE(z.zoom.Level(), fit);
+    QCOMPARE(z.zoom.window()->size() * z.scale(), atFit);
+    QVERIFY(!z.zoom.zoomInAction()->isEnabled());
+  }
+
+  // Full screen from a zoomed window gives that zoom back.
+  void leavingFullScreenGivesBackTheZoom() {
+    Zoomed z;
+    QTest::keyClick(z.win(), Qt::Key_Plus, Qt::ControlModifier);
+    z.Settle();
+    QCOMPARE(z.zoom.Level(), 1.25);
+    const QSize zoomed = z.zoom.window()->size();
+    z.Drag(TrayPlace(7) + QPoint(40, 40), CellPlace(2, 3) + QPoint(36, 40));
+    QTest::keyClick(z.win(), Qt::Key_F11);
+    z.Settle();
+    QVERIFY(z.zoom.IsFullScreen());
+    QVERIFY(z.zoom.Level() != 1.25);
+    QTest::keyClick(z.win(), Qt::Key_F11);
+    z.Settle();
+    QVERIFY(!z.zoom.IsFullScreen());
+    QCOMPARE(z.zoom.Level(), 1.25);
+    QCOMPARE(z.scale(), 1.25);
+    QCOMPARE(z.zoom.window()->size(), zoomed);
+    QCOMPARE(z.form().board.TileAt(2, 3), 7);
+    // And again through Escape, with a step in between.
+    QTest::keyClick(z.win(), Qt::Key_Plus, Qt::ControlModifier);
+    z.Settle();
+    QCOMPARE(z.zoom.Level(), 1.5);
+    QTest::keyClick(z.win(), Qt::Key_F11);
+    z.Settle();
+    QTest::keyClick(z.win(), Qt::Key_Escape);
+    z.Settle();
+    QCOMPARE(z.zoom.Level(), 1.5);
   }
 
   void fullScreenCentresThePanelAndEscapeLeavesIt() {
