@@ -6,13 +6,18 @@
 #include "touch_input.h"
 #include "utessaro.h"
 
-TGamePanel MakeGamePanel(QWidget* parent) {
+TGamePanel::TGamePanel(QWidget* parent) : ownsForm_(parent == nullptr) {
   InstallFieldAccessibility();  // before the field exists
-  TGamePanel panel;
-  panel.form = new Tmemory(parent);
-  panel.play = new TPlay(panel.form);
+  form_ = new Tmemory(parent);
+  play_ = new TPlay(form_);
   // The keys see the field's events before the form's routing, and a finger's before both.
-  panel.keys = new TKeyboardPlay(panel.form, panel.play);
-  new TTouchInput(panel.form);  // a finger's tap turns a tile
-  return panel;
+  keys_ = new TKeyboardPlay(form_, play_);
+  touch_ = new TTouchInput(form_);  // a finger's tap turns a tile
+}
+
+TGamePanel::~TGamePanel() {
+  delete touch_;
+  delete keys_;
+  delete play_;
+  if (ownsForm_) delete form_;
 }

@@ -7,13 +7,28 @@
 class QWidget;
 class TKeyboardPlay;
 class TPlay;
+class TTouchInput;
 class Tmemory;
 
-struct TGamePanel {
-  Tmemory* form;        // owns the others, which go with it
-  TPlay* play;
-  TKeyboardPlay* keys;
-};
+class TGamePanel {
+ public:
+  // Builds the panel in the parent, or as a window of its own without one.
+  explicit TGamePanel(QWidget* parent);
+  // What was added goes first, while the panel is whole: its filters and listeners would
+  // otherwise hear the last events of the panel's components as they go. A panel without a
+  // parent goes with it; one with a parent goes with that.
+  ~TGamePanel();
+  TGamePanel(const TGamePanel&) = delete;
+  TGamePanel& operator=(const TGamePanel&) = delete;
 
-// Builds the panel, a window of its own without a parent.
-TGamePanel MakeGamePanel(QWidget* parent);
+  Tmemory* form() const { return form_; }
+  TPlay* play() const { return play_; }
+  TKeyboardPlay* keys() const { return keys_; }
+
+ private:
+  Tmemory* form_;
+  TPlay* play_;
+  TKeyboardPlay* keys_;
+  TTouchInput* touch_;
+  bool ownsForm_;  // built without a parent
+};

@@ -91,15 +91,15 @@ TGameWindow::TGameWindow() : QWidget(nullptr, kGameWindowFlags) {
   if (!dynamic_cast<TGameStyle*>(QApplication::style())) QApplication::setStyle(new TGameStyle);
   setWindowTitle(QStringLiteral("Tessaro-Quadrate"));
   InstallMenuAccessibility();
-  panel_ = MakeGamePanel(this);
-  body_ = panel_.form;
-  setFont(panel_.form->font());
+  panel_.emplace(this);
+  body_ = panel_->form();
+  setFont(panel_->form()->font());
 
   bar_ = new QMenuBar(this);
   QMenuBar* bar = bar_;
   gameMenu_ = bar->addMenu(QStringLiteral("&Spiel"));
   newGame_ = Command(gameMenu_, QStringLiteral("&Neues Spiel"), {QKeySequence(Qt::CTRL | Qt::Key_N)}, &TGameWindow::NewGame);
-  raetsel_ = new TRaetselPlay(this, gameMenu_, panel_, [this]() -> const tessaro::Solver& { return solver(); });
+  raetsel_ = new TRaetselPlay(this, gameMenu_, *panel_, [this]() -> const tessaro::Solver& { return solver(); });
   gameMenu_->addSeparator();
   undo_ = Command(gameMenu_, QString::fromUtf8("&Rückgängig"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &TGameWindow::Undo);
   redo_ = Command(gameMenu_, QStringLiteral("&Wiederholen"),
@@ -125,15 +125,15 @@ TGameWindow::TGameWindow() : QWidget(nullptr, kGameWindowFlags) {
   corner->Hold(raetsel_->codeText(), hintText_, solvabilityText_);
   bar->setCornerWidget(corner, Qt::TopRightCorner);
 
-  solvabilityText_->Said = [this](const QString& count) { panel_.keys->Tell(count); };
+  solvabilityText_->Said = [this](const QString& count) { panel_->keys()->Tell(count); };
   // A fixed tile that refuses a key says why where the hint's text goes, until the next step.
-  connect(panel_.keys, &TKeyboardPlay::Refused, hintText_, &QLabel::setText);
-  connect(panel_.play, &TPlay::Changed, this, &TGameWindow::FollowHistory);
+  connect(panel_->keys(), &TKeyboardPlay::Refused, hintText_, &QLabel::setText);
+  connect(panel_->play(), &TPlay::Changed, this, &TGameWindow::FollowHistory);
 
   // Fixed at the client panel's size plus the menu bar's height, before the window exists.
   // The bar's height lays its menus out: asked once here, for the size and the places.
-  const int barHeight = BarHeight(panel_.form->width());
-  setFixedSize(panel_.form->width(), barHeight + panel_.form->height());
+  const int barHeight = BarHeight(panel_->form()->width());
+  setFixedSize(panel_->form()->width(), barHeight + panel_->form()->height());
   PlaceParts(barHeight);
   // Installed after the menu bar's own filter on this window, so it sees the keys first.
   installEventFilter(this);
@@ -146,8 +146,8 @@ TGameWindow::~TGameWindow() {
   solvabilityText_->StopCounting();
   // A drag ended by the window's going would still record and evaluate its drop: it tells no
   // one, and congratulates no one.
-  QObject::disconnect(panel_.play, &TPlay::Changed, nullptr, nullptr);
-  panel_.form->ShowMessage = [](const QString&) {};
+  QObject::disconnect(panel_->play(), &TPlay::Changed, nullptr, nullptr);
+  panel_->form()->ShowMessage = [](const QString&) {};
 }
 
 QAction* TGameWindow::Command(QMenu* menu, const QString& text, const QList<QKeySequence>& keys,
@@ -156,18 +156,18 @@ QAction* TGameWindow::Command(QMenu* menu, const QString& text, const QList<QKey
   auto* action = new QAction(keys.isEmpty() ? text : text + QLatin1Char('\t') + GermanKeys(keys.first()), this);
   action->setShortcuts(keys);
   connect(action, &QAction::triggered, this, [this, run, text] {
-    if (panel_.play->InDrag()) return;
+    if (panel_->play()->InDrag()) return;
     // While the playing field has the focus, a screen reader is told what the command did: the
     // hint's text, or the command's name and what now lies at the cursor.
-    panel_.keys->Command(
+    panel_->keys()->Command(
         [this, run] {
-          panel_.play->PutBack();  // a tile in hand by keys goes back first
+          panel_->play()->PutBack();  // a tile in hand by keys goes back first
           (this->*run)();
         },
         [this, run, text] {
           if (run == &TGameWindow::Hint || run == &TGameWindow::ShowSolution) return hintText_->text();
           if (run != &TGameWindow::Undo && run != &TGameWindow::Redo && run != &TGameWindow::NewGame) return QString();
-          return QString(text).remove(QLatin1Char('&')) + QStringLiteral(": ") + panel_.keys->PlaceName(panel_.keys->CursorPlace());
+          return QString(text).remove(QLatin1Char('&')) + QStringLiteral(": ") + panel_->keys()->PlaceName(panel_->keys()->CursorPlace());
         });
   });
   menu->addAction(action);
@@ -176,7 +176,7 @@ QAction* TGameWindow::Command(QMenu* menu, const QString& text, const QList<QKey
 }
 
 bool TGameWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == menuBar() && event->type() == QEvent::MouseButtonPress) panel_.play->PutBack();
+  if (watched == menuBar() && event->type() == QEvent::MouseButtonPress) panel_->play()->PutBack();
   // Alt tapped gives the menu bar the keyboard: a letter is then a menu's mnemonic ("Hilfe"
   // for H), not the key of a command.
   if (watched == menuBar() && event->type() == QEvent::ShortcutOverride && menuBar()->hasFocus()) {
@@ -188,7 +188,7 @@ bool TGameWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   // While a tile is in hand the menu bar neither opens nor takes the keyboard.
-  if (panel_.play->InDrag()) {
+  if (panel_->play()->InDrag()) {
     switch (event->type()) {
       case QEvent::Shortcut:  // a mnemonic such as Alt+S
       case QEvent::MouseButtonPress:
@@ -231,9 +231,9 @@ void TGameWindow::SetBody(QWidget* body) {
   body->show();
 }
 
-void TGameWindow::NewGame() { panel_.form->D1->click(); }  // exactly as the button does
-void TGameWindow::Undo() { panel_.play->Undo(); }
-void TGameWindow::Redo() { panel_.play->Redo(); }
+void TGameWindow::NewGame() { panel_->form()->D1->click(); }  // exactly as the button does
+void TGameWindow::Undo() { panel_->play()->Undo(); }
+void TGameWindow::Redo() { panel_->play()->Redo(); }
 void TGameWindow::Quit() { close(); }
 
 void TGameWindow::ShowRules() {
@@ -246,49 +246,49 @@ void TGameWindow::ShowAbout() { QMessageBox::about(this, QString::fromUtf8("Übe
 const tessaro::Solver& TGameWindow::solver() {
   if (!solver_) {
     tessaro::Picture sheet(tessaro::kSheetWidth, tessaro::kSheetHeight);
-    panel_.form->Sheet().CopyTo(sheet, 0, 0);
+    panel_->form()->Sheet().CopyTo(sheet, 0, 0);
     solver_ = std::make_unique<tessaro::Solver>(sheet);
   }
   return *solver_;
 }
 
 void TGameWindow::Hint() {
-  const TPlay& play = *panel_.play;
-  const tessaro::HintMove move = tessaro::NextHint(solver(), panel_.form->board, play.History()->PlacementOrder(), play.FixedTiles());
+  const TPlay& play = *panel_->play();
+  const tessaro::HintMove move = tessaro::NextHint(solver(), panel_->form()->board, play.History()->PlacementOrder(), play.FixedTiles());
   if (move.kind == tessaro::HintMove::Kind::None) return;
   hintText_->setText(QString::fromStdString(tessaro::HintLabel(move)));
   ownStep_ = true;
-  panel_.play->CarryOut(move);
+  panel_->play()->CarryOut(move);
   ownStep_ = false;
 }
 
 void TGameWindow::ShowSolution() {
-  const TPlay& play = *panel_.play;
-  const tessaro::SolutionPlan plan = tessaro::PlanSolution(solver(), panel_.form->board, play.History()->PlacementOrder(), play.FixedTiles());
+  const TPlay& play = *panel_->play();
+  const tessaro::SolutionPlan plan = tessaro::PlanSolution(solver(), panel_->form()->board, play.History()->PlacementOrder(), play.FixedTiles());
   hintText_->setText(QString::fromStdString(tessaro::SolutionLabel(plan)));
   ownStep_ = true;
-  panel_.play->ShowSolution(plan);
+  panel_->play()->ShowSolution(plan);
   ownStep_ = false;
 }
 
 void TGameWindow::ShowSolvability(bool shown) {
   // Like every command, not while a tile is in hand: the board then lacks that tile.
-  if (panel_.play->InDrag()) {
+  if (panel_->play()->InDrag()) {
     const QSignalBlocker quiet(solvability_);
     solvability_->setChecked(!shown);
     return;
   }
-  panel_.play->PutBack();
-  solvabilityText_->SetShown(shown, solver(), panel_.form->board);
+  panel_->play()->PutBack();
+  solvabilityText_->SetShown(shown, solver(), panel_->form()->board);
 }
 
 void TGameWindow::FollowHistory(TChange change) {
   if (!change.HistoryChanged()) return;
-  undo_->setEnabled(panel_.play->CanUndo());
-  redo_->setEnabled(panel_.play->CanRedo());
-  const bool solved = panel_.form->board.Evaluate().solved;
+  undo_->setEnabled(panel_->play()->CanUndo());
+  redo_->setEnabled(panel_->play()->CanRedo());
+  const bool solved = panel_->form()->board.Evaluate().solved;
   hint_->setEnabled(!solved);
   solution_->setEnabled(!solved);
   if (!ownStep_ && !hintText_->text().isEmpty()) hintText_->clear();
-  solvabilityText_->Follow(panel_.form->board);
+  solvabilityText_->Follow(panel_->form()->board);
 }

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 #include "game_panel.h"
 #include "moves.h"
@@ -35,10 +36,10 @@ class TGameWindow : public QWidget {
   ~TGameWindow() override;
 
   // The client panel with its state of play and keyboard play.
-  const TGamePanel& panel() const { return panel_; }
-  Tmemory* form() const { return panel_.form; }
-  TPlay* play() const { return panel_.play; }
-  TKeyboardPlay* keys() const { return panel_.keys; }
+  const TGamePanel& panel() const { return *panel_; }
+  Tmemory* form() const { return panel_->form(); }
+  TPlay* play() const { return panel_->play(); }
+  TKeyboardPlay* keys() const { return panel_->keys(); }
   QMenuBar* menuBar() const { return bar_; }
   // Sets the panel beneath the menu bar, which is the client panel unless one is set around it.
   void SetBody(QWidget* body);
@@ -85,7 +86,7 @@ class TGameWindow : public QWidget {
   // After every change of the history: the entries that can act, the hint's text, the count.
   void FollowHistory(TChange change);
 
-  TGamePanel panel_{};
+  std::optional<TGamePanel> panel_;  // built once the style is set; goes before its form
   QMenuBar* bar_;
   QWidget* body_;
   QMenu* gameMenu_;

@@ -66,6 +66,8 @@ TKeyboardPlay::TKeyboardPlay(Tmemory* form, TPlay* play) : QObject(form), w_(for
   connect(w_->L1, &TCountLabel::Recounted, this, &TKeyboardPlay::CountShown);
 }
 
+TKeyboardPlay::~TKeyboardPlay() { delete cursor_; }
+
 bool TKeyboardPlay::FieldHasFocus() const { return w_->P8->hasFocus(); }
 
 QPoint TKeyboardPlay::PlaceTopLeft(FieldPlace place) const {

@@ -31,8 +31,9 @@ class TKeyboardPlay : public QObject, public TFieldVoice {
   Q_OBJECT
 
  public:
-  // Plays the form's field by keys, moving its tiles through the play.
+  // Plays the form's field by keys, moving its tiles through the play; goes before the form does.
   TKeyboardPlay(Tmemory* form, TPlay* play);
+  ~TKeyboardPlay() override;
 
   bool FieldHasFocus() const;
   tessaro::FieldPlace CursorPlace() const override { return cursorPlace_; }

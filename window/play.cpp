@@ -25,7 +25,7 @@ TPlay::TPlay(Tmemory* form) : QObject(form), form_(form) {
   form_->SetKeeper(this);
 }
 
-TPlay::~TPlay() = default;
+TPlay::~TPlay() { form_->SetKeeper(nullptr); }  // the panel plays on alone while it goes
 
 bool TPlay::InDrag() const { return form_->Selected != 0; }
 

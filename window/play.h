@@ -36,7 +36,8 @@ class TPlay : public QObject, public TPlayKeeper {
   Q_OBJECT
 
  public:
-  // Keeps the form's state of play from now on; the form tells it its moves.
+  // Keeps the form's state of play from now on; the form tells it its moves. It must go before
+  // the form does.
   explicit TPlay(Tmemory* form);
   ~TPlay() override;
 

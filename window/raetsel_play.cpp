@@ -86,14 +86,14 @@ void TRaetselDialog::accept() {
 
 TRaetselPlay::TRaetselPlay(QWidget* window, QMenu* menu, const TGamePanel& panel,
                            std::function<const Solver&()> solver)
-    : QObject(window), window_(window), panel_(panel), solver_(std::move(solver)) {
+    : QObject(window), window_(window), form_(panel.form()), play_(panel.play()), solver_(std::move(solver)) {
   NextNumber = [] { return static_cast<int>(QRandomGenerator::global()->bounded(1, kMaxRaetselNumber + 1)); };
   // Like every command of the menu, nothing while a tile is in hand; a tile in hand by keys
   // goes back first.
   const auto command = [this](QAction* action, std::function<void()> run) {
     connect(action, &QAction::triggered, this, [this, run] {
-      if (panel_.play->InDrag()) return;
-      panel_.play->PutBack();
+      if (play_->InDrag()) return;
+      play_->PutBack();
       run();
     });
   };
@@ -111,19 +111,18 @@ TRaetselPlay::TRaetselPlay(QWidget* window, QMenu* menu, const TGamePanel& panel
   codeText_ = new QLabel(window);
   codeText_->setObjectName(QStringLiteral("raetselCode"));
   plainTitle_ = window->windowTitle();
-  connect(panel_.play, &TPlay::Changed, this, &TRaetselPlay::Follow);
+  connect(play_, &TPlay::Changed, this, &TRaetselPlay::Follow);
 }
 
 void TRaetselPlay::Start(const RaetselCode& code) {
   const Solver& solver = solver_();
-  panel_.play->StartRaetsel(MakeRaetsel(solver, code), solver);
+  play_->StartRaetsel(MakeRaetsel(solver, code), solver);
 }
 
 void TRaetselPlay::StartNew(RaetselLevel level) {
-  const Tmemory* form = panel_.form;
-  const RaetselFrame frame = form->R2->isChecked()   ? RaetselFrame::Gelb
-                             : form->R3->isChecked() ? RaetselFrame::Mehrfarbig
-                                                     : RaetselFrame::Rot;
+  const RaetselFrame frame = form_->R2->isChecked()   ? RaetselFrame::Gelb
+                             : form_->R3->isChecked() ? RaetselFrame::Mehrfarbig
+                                                      : RaetselFrame::Rot;
   Start({frame, level, NextNumber()});
 }
 
@@ -131,7 +130,7 @@ void TRaetselPlay::OpenDialog() {
   if (!dialog_) {
     dialog_ = new TRaetselDialog(window_);
     connect(dialog_, &QDialog::accepted, this, [this] {
-      if (dialog_->code() && !panel_.play->InDrag()) Start(*dialog_->code());
+      if (dialog_->code() && !play_->InDrag()) Start(*dialog_->code());
     });
   }
   dialog_->open();
@@ -139,7 +138,7 @@ void TRaetselPlay::OpenDialog() {
 
 void TRaetselPlay::Follow(TChange change) {
   if (!change.HistoryChanged()) return;
-  const RaetselCode& code = panel_.play->RaetselPlayed();
+  const RaetselCode& code = play_->RaetselPlayed();
   const QString named = code.number == 0 ? QString() : QString::fromUtf8("Rätsel ") + QString::fromStdString(FormatRaetselCode(code));
   const QString title = named.isEmpty() ? plainTitle_ : plainTitle_ + QString::fromUtf8(" – ") + named;
   if (window_->windowTitle() != title) window_->setWindowTitle(title);
@@ -148,6 +147,6 @@ void TRaetselPlay::Follow(TChange change) {
 }
 
 void TRaetselPlay::CopyCode() {
-  const RaetselCode& code = panel_.play->RaetselPlayed();
+  const RaetselCode& code = play_->RaetselPlayed();
   if (code.number != 0) QGuiApplication::clipboard()->setText(QString::fromStdString(FormatRaetselCode(code)));
 }

@@ -19,6 +19,8 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class TPlay;
+class Tmemory;
 
 namespace tessaro {
 class Solver;
@@ -85,7 +87,8 @@ class TRaetselPlay : public QObject {
   void Follow(TChange change);
 
   QWidget* window_;
-  TGamePanel panel_;
+  Tmemory* form_;
+  TPlay* play_;
   std::function<const tessaro::Solver&()> solver_;
   QMenu* newMenu_;
   QAction* levels_[3];

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "game_panel.h"
 #include "hint.h"
 #include "keyboard_play.h"
@@ -27,21 +25,21 @@ const Solver& TheSolver() {
 Raetsel Make(const RaetselCode& code) { return MakeRaetsel(TheSolver(), code); }
 
 TEST(SavedWindow, TheCellsAndTheTrayLieWhereTheWindowLaysTiles) {
-  const TGamePanel panel = MakeGamePanel(nullptr);
-  const std::unique_ptr<Tmemory> form(panel.form);
+  const TGamePanel panel(nullptr);
+  Tmemory* form = panel.form();
   form->show();
   for (int column = 1; column <= kColumns; ++column)
     for (int row = 1; row <= kRows; ++row)
-      EXPECT_EQ(panel.keys->PlaceTopLeft({true, column, row}), QPoint(SavedCellLeft(column), SavedCellTop(row)));
+      EXPECT_EQ(panel.keys()->PlaceTopLeft({true, column, row}), QPoint(SavedCellLeft(column), SavedCellTop(row)));
   for (int n = 1; n <= kTileCount; ++n)
-    EXPECT_EQ(panel.keys->PlaceTopLeft({false, SheetColumn(n) + 1, SheetRow(n) + 1}),
+    EXPECT_EQ(panel.keys()->PlaceTopLeft({false, SheetColumn(n) + 1, SheetRow(n) + 1}),
               QPoint(fixtures::kTrayLeft + fixtures::kTrayPitch * SheetColumn(n), fixtures::kTrayTop + fixtures::kTrayPitch * SheetRow(n)));
 }
 
 TEST(SavedWindow, EveryStateTheWindowMakesIsReadBackAsItWas) {
-  const TGamePanel panel = MakeGamePanel(nullptr);
-  const std::unique_ptr<Tmemory> form(panel.form);
-  TPlay& play = *panel.play;
+  const TGamePanel panel(nullptr);
+  Tmemory* form = panel.form();
+  TPlay& play = *panel.play();
   form->ShowMessage = [](const QString&) {};
   form->show();
   // Tiles turned into cells, turned there, laid anywhere, on top of each other; a Rätsel; undo.

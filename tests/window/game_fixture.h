@@ -42,8 +42,8 @@ class Player {
   Tmemory& operator*() { return *form_; }
   Tmemory* operator->() { return form_; }
   // The state of play with its moves, and the keyboard play with what a screen reader is told.
-  TPlay& play() { return *panel_.play; }
-  TKeyboardPlay& keys() { return *panel_.keys; }
+  TPlay& play() { return *play_; }
+  TKeyboardPlay& keys() { return *keys_; }
 
   QWindow* win() { return top_->windowHandle(); }
   void press(Qt::MouseButton b, QPoint p) { QTest::mousePress(win(), b, {}, p + offset_); }
@@ -94,8 +94,9 @@ class Player {
   Player() = default;
   void Show(QWidget* top, const TGamePanel& panel) {
     top_ = top;
-    panel_ = panel;
-    form_ = panel.form;
+    form_ = panel.form();
+    play_ = panel.play();
+    keys_ = panel.keys();
     form_->ShowMessage = [this](const QString& text) {
       messages << text;
       labelAtMessage = form_->L1->text();
@@ -107,8 +108,9 @@ class Player {
 
  private:
   QWidget* top_ = nullptr;
-  TGamePanel panel_{};
   Tmemory* form_ = nullptr;
+  TPlay* play_ = nullptr;
+  TKeyboardPlay* keys_ = nullptr;
   QPoint offset_;  // the client panel's top-left in the window
 };
 
@@ -116,11 +118,13 @@ class Player {
 // itself drive it.
 class Game : public Player {
  public:
-  Game() : Game(MakeGamePanel(nullptr)) {}
-  std::unique_ptr<Tmemory> w;
+  Game() : panel_(nullptr), w(panel_.form()) { Show(w, panel_); }
 
  private:
-  explicit Game(const TGamePanel& panel) : w(panel.form) { Show(w.get(), panel); }
+  TGamePanel panel_;  // a window of its own, which goes with it
+
+ public:
+  Tmemory* const w;
 };
 
 // The program's window: the game beneath its menu bar.

@@ -137,7 +137,7 @@ class KeyboardTest : public QObject {
     QCOMPARE(plan.size(), std::size_t{16});
     Game keys, mouse;
     keys->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(keys.w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(keys.w));
     // The frame with the arrows on the checked choice, then into the field.
     for (int i = 0; i < frame; ++i) Key(keys, Qt::Key_Right);
     if (frame) QTest::mouseClick(std::array<QRadioButton*, 3>{mouse->R1, mouse->R2, mouse->R3}[frame], Qt::LeftButton);
@@ -190,7 +190,7 @@ class KeyboardTest : public QObject {
     QFETCH(FieldPlace, to);
     Game g;
     g->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(g.w));
     Key(g, Qt::Key_F6);
     GoTo(g, from);
     Key(g, key);
@@ -224,7 +224,7 @@ class KeyboardTest : public QObject {
     QFETCH(QString, where);
     Game g;
     g->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(g.w));
     g.place(9, 2, 2);
     const QString sides = Name(g->I[9]).section(QLatin1Char(';'), 0, 0);
     QCOMPARE(sides, QStringLiteral("Stein 9: oben Rot, rechts Rot, unten Rot, links Blau"));
@@ -261,7 +261,7 @@ class KeyboardTest : public QObject {
   void theCursorFramesItsPlaceAndKeepsItWhileTheFieldIsLeft() {
     Game g;
     g->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(g.w));
     auto* cursor = g->findChild<QWidget*>(QStringLiteral("cursor"));
     QVERIFY(cursor);
     QVERIFY(!cursor->isVisible());
@@ -293,7 +293,7 @@ class KeyboardTest : public QObject {
     QFETCH(int, key);
     Game g;
     g->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(g.w));
     const QImage before = g->grab().toImage();
     QCOMPARE(QApplication::focusWidget(), g->R1);
     Key(g, Qt::Key_F6);
@@ -343,7 +343,7 @@ class KeyboardTest : public QObject {
   void theCursorIsDrawnOnlyWhileTheFieldHasTheFocus() {
     Game g;
     g->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(g.w));
     QWidget* cursor = g->findChild<QWidget*>(QStringLiteral("cursor"));
     QVERIFY(!cursor->isVisible());
     const QRect field(0, 0, 958, 604);  // above the strip, which shows where the focus is
@@ -365,7 +365,7 @@ class KeyboardTest : public QObject {
     g.drag(5, {10, 10}, {100, 90});  // tile 5 now lies over tile 1's centre
     QCOMPARE(TilePos(*g, 5), QPoint(90, 80));
     g->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(g.w));
     Key(g, Qt::Key_F6);
     Key(g, Qt::Key_Return);
     QCOMPARE(g.play().KeyTile(), 5);
@@ -385,7 +385,7 @@ class KeyboardTest : public QObject {
     Game g;
     g.place(3, 1, 1);
     g->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(g.w));
     Key(g, Qt::Key_F6);
     Key(g, Qt::Key_Return);  // tile 1
     GoTo(g, {true, 1, 1});
@@ -406,7 +406,7 @@ class KeyboardTest : public QObject {
     const QImage field = g->P8->grab(QRect(0, 0, 958, 604)).toImage();
     const BoardState board = g->board;
     g->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(g.w));
     Key(g, Qt::Key_F6);
     GoTo(g, {true, 2, 3});
     const std::size_t steps = g.play().History()->Position();
@@ -430,7 +430,7 @@ class KeyboardTest : public QObject {
     Game keys, mouse;
     for (Game* g : {&keys, &mouse}) g->place(2, 1, 1);
     keys->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(keys.w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(keys.w));
     Key(keys, Qt::Key_F6);
     GoTo(keys, {true, 1, 1});
     Key(keys, Qt::Key_D);
@@ -470,7 +470,7 @@ class KeyboardTest : public QObject {
     QFETCH(QString, name);
     Game g;
     g->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(g.w));
     if (setup == 1 || setup == 2) {
       g.turn(9);
       g.place(9, 2, 2);
