@@ -25,6 +25,7 @@ test_packages=(
   xvfb openbox xdotool imagemagick x11-utils python3
   weston sway grim
   dbus dbus-x11 at-spi2-core python3-pyatspi orca speech-dispatcher python3-speechd
+  dbus-daemon  # the private session buses of the desktop-scheme tests, whose fake portal is built on Qt D-Bus
 )
 # The package: Debian's build flags and dpkg-shlibdeps, and file, which CPack asks what a file is.
 deb_packages=(dpkg-dev file)
@@ -89,6 +90,7 @@ case "${1:-}" in
     build/bench/bench/window_bench "${repeat[@]}"
     build/bench/bench/raetsel_window_bench
     build/bench/bench/startup_bench
+    build/bench/bench/desktop_scheme_bench
     build/bench/bench/zoom_bench
     build/bench/bench/saved_game_bench
     # Start-up again with real windows, on a private X server.

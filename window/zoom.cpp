@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -399,8 +400,10 @@ void TZoom::MoveTo(QPoint place, QPoint shift, int round) {
                        screenfit::Reaching(wanted.y(), low.y(), high.y(), near.y(), spread,
                                            [&](int y) { return device(QPoint(near.x(), y)).y(); }));
   handle->setPosition(request);
-  QTimer::singleShot(120, this, [this, place, shift, round, allowed, shown = window_.get()] {
-    if (window_.get() != shown || !window_->windowHandle() || !window_->windowHandle()->handle()) return;
+  // The window the move was for, by a pointer that forgets it once it is gone: a window built
+  // anew meanwhile may well stand at the same address.
+  QTimer::singleShot(120, this, [this, place, shift, round, allowed, shown = QPointer<QWidget>(window_.get())] {
+    if (!shown || window_.get() != shown || !window_->windowHandle() || !window_->windowHandle()->handle()) return;
     const QPoint landed = window_->windowHandle()->handle()->geometry().topLeft();
     const QPoint off = place - landed;
     // Landed inside, within what rounding allows of the place: done.

@@ -222,7 +222,8 @@ class ZoomTest : public QObject {
       QVERIFY(std::find(std::begin(TZoom::kSteps), std::end(TZoom::kSteps), levels[i]) != std::end(TZoom::kSteps));
     const QSize atFit = z.zoom.window()->size() * z.scale();
     const QRect screen = z.win()->screen()->availableGeometry();
-    QVERIFY(screen.contains(z.zoom.window()->frameGeometry()));
+    // The frame is placed once the window manager has framed the window, a little after it shows.
+    QTRY_VERIFY_WITH_TIMEOUT(screen.contains(z.zoom.window()->frameGeometry()), 5000);
     QTest::keyClick(z.win(), Qt::Key_Minus, Qt::ControlModifier);
     z.Settle();
     QCOMPARE(z.zoom.Level(), levels.size() > 1 ? levels[levels.size() - 2] : fit);
