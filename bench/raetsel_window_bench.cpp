@@ -17,6 +17,7 @@
 #include "drop_geometry.h"
 #include "figures.h"
 #include "game_window.h"
+#include "play.h"
 #include "raetsel.h"
 #include "raetsel_play.h"
 #include "utessaro.h"
@@ -74,7 +75,7 @@ void DropTile4(benchmark::State& state, bool inRaetsel) {
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     us.push_back(Micro(t1 - t0));
   }
-  if (window->board.FindTile(4).column == 0 || (window->FixedTiles() != 0) != inRaetsel)
+  if (window->board.FindTile(4).column == 0 || (program->play()->FixedTiles() != 0) != inRaetsel)
     state.SkipWithError("the drop did not go as planned");
   state.counters["median_us"] = Median(us);
 }

@@ -158,9 +158,11 @@ class Watcher : public QObject {
   std::unique_ptr<QSocketNotifier> notifier_;
 };
 
-// Shows the game window as the program does ("game"), the game without its menu bar ("form"),
-// a bare window of the client panel's size ("bare"), or that window with one line in the
-// game's font ("text"): the share of any window that shows text, which the bare one does not pay.
+// Shows the game window as the program starts it, through the zoom and its fit ("program"), the
+// game window built directly ("game"), the described panel alone, Tmemory without anything this
+// program adds to it ("form"), a bare window of the client panel's size ("bare"), or that window
+// with one line in the game's font ("text"): the share of any window that shows text, which the
+// bare one does not pay.
 int RunWindow(int argc, char** argv, const std::string& kind, int reportFd, int controlFd) {
   QApplication app(argc, argv);
   Watcher watcher(reportFd, controlFd);
@@ -339,12 +341,14 @@ int RunParent(int runs, int rounds, int idleSeconds) {
   if (!platform || std::strcmp(platform, "offscreen") == 0)
     setenv("QT_QPA_PLATFORM", "offscreen:configfile=" TESSARO_BIG_SCREEN, 1);
   constexpr std::array<const char*, 5> kKinds = {"game", "bare", "text", "form", "program"};
-  constexpr std::size_t kGame = 0, kText = 2, kForm = 3;
+  constexpr std::size_t kGame = 0, kText = 2, kForm = 3, kProgram = 4;
   // One of each first, so that all find the libraries and fonts in the page cache.
   for (const char* kind : kKinds) MeasureStartup(kind);
   Runs all(kKinds.size());
   // Per round, the game's ratio of medians beside the window with one label.
   std::vector<double> timeRatios, cpuRatios, memoryRatios, panelCpuRatios;
+  // Per round, the program's ratio of medians beside the described panel alone: what the additions add.
+  std::vector<double> addedTime, addedCpu, addedMemory;
   for (int round = 0; round < rounds; ++round) {
     Runs these(kKinds.size());
     for (int i = 0; i < runs; ++i)
@@ -362,6 +366,9 @@ int RunParent(int runs, int rounds, int idleSeconds) {
     cpuRatios.push_back(Median(these.cpu[kGame]) / Median(these.cpu[kText]));
     memoryRatios.push_back(Median(these.kb[kGame]) / Median(these.kb[kText]));
     panelCpuRatios.push_back(Median(these.cpu[kForm]) / Median(these.cpu[kText]));
+    addedTime.push_back(Median(these.ms[kProgram]) / Median(these.ms[kForm]));
+    addedCpu.push_back(Median(these.cpu[kProgram]) / Median(these.cpu[kForm]));
+    addedMemory.push_back(Median(these.kb[kProgram]) / Median(these.kb[kForm]));
   }
   const std::vector<double>& gameMs = all.ms[0];
   const std::vector<double>& bareMs = all.ms[1];
@@ -384,7 +391,7 @@ int RunParent(int runs, int rounds, int idleSeconds) {
               Median(gameMs), *std::min_element(gameMs.begin(), gameMs.end()),
               *std::max_element(gameMs.begin(), gameMs.end()), Median(gameKb));
   std::printf("  %-26s median %8.2f ms  (min %8.2f, max %8.2f)   peak memory median %8.0f kB\n",
-              "the game without menu bar", Median(ms[3]), *std::min_element(ms[3].begin(), ms[3].end()),
+              "the described panel alone", Median(ms[3]), *std::min_element(ms[3].begin(), ms[3].end()),
               *std::max_element(ms[3].begin(), ms[3].end()), Median(kb[3]));
   std::printf("  %-26s median %8.2f ms  (min %8.2f, max %8.2f)   peak memory median %8.0f kB\n",
               "bare Qt window, 958 x 720", Median(bareMs), *std::min_element(bareMs.begin(), bareMs.end()),
@@ -409,11 +416,21 @@ int RunParent(int runs, int rounds, int idleSeconds) {
               cpuMedian <= 1.10 ? "kept" : "MISSED");
   std::printf("  %-30s %s  budget <= 1.05x  %s\n", "peak memory", Spread(memoryRatios).c_str(),
               memoryMedian <= 1.05 ? "kept" : "MISSED");
-  // The client panel alone, without the menu bar and what it brings: how much of the budget the
-  // panel's own components and texts take.
-  std::printf("  %-30s %s\n", "CPU, the game without menu bar", Spread(panelCpuRatios).c_str());
-  std::printf("  %-44s %+10.2f ms  %+.0f kB\n", "what the menu bar adds", Median(gameMs) - Median(ms[3]),
+  // The described panel alone, without anything the program adds to it: how much of the budget
+  // the panel's own components and texts take.
+  std::printf("  %-30s %s\n", "CPU, the described panel", Spread(panelCpuRatios).c_str());
+  std::printf("  %-44s %+10.2f ms  %+.0f kB\n", "what the game window adds to the panel", Median(gameMs) - Median(ms[3]),
               Median(gameKb) - Median(kb[3]));
+  // Everything the program adds to the described panel (the menu bar, the zoom's fit, the state of
+  // play, the keys, a screen reader's view, touch), through the program's real start.
+  std::printf("The program beside the described panel alone, the ratio of medians of each round:\n");
+  std::printf("  %-30s %s\n", "start-up to the first frame", Spread(addedTime).c_str());
+  std::printf("  %-30s %s  budget <= 1.03x  %s\n", "CPU of the whole process", Spread(addedCpu).c_str(),
+              Median(addedCpu) <= 1.03 ? "kept" : "MISSED");
+  std::printf("  %-30s %s  budget <= 1.02x  %s\n", "peak memory", Spread(addedMemory).c_str(),
+              Median(addedMemory) <= 1.02 ? "kept" : "MISSED");
+  std::printf("  %-44s CPU median %.2f ms, the panel alone %.2f ms; peak %.0f kB, %.0f kB\n", "the program",
+              Median(all.cpu[kProgram]), Median(all.cpu[kForm]), Median(kb[kProgram]), Median(kb[kForm]));
   std::printf("  %-44s %+10.2f ms  %+.0f kB   (%.3fx, %.3fx memory)\n", "what the zoom and its fit add, the program",
               Median(ms[4]) - Median(gameMs), Median(kb[4]) - Median(gameKb), Median(ms[4]) / Median(gameMs),
               Median(kb[4]) / Median(gameKb));
@@ -425,12 +442,13 @@ int RunParent(int runs, int rounds, int idleSeconds) {
   std::printf("\nResident at the first frame, one run each, kB:\n");
   std::printf("  %-26s %12s %12s %12s %12s %12s\n", "", "heap, anon.", "Qt libs", "fonts", "the rest", "all");
   std::array<long, 4> text{};
-  for (const char* kind : {"text", "form", "game"}) {
+  for (const char* kind : {"text", "form", "game", "program"}) {
     const std::array<long, 4> kb = Resident(kind);
     if (std::strcmp(kind, "text") == 0) text = kb;
     const char* name = std::strcmp(kind, "text") == 0   ? "the window with one label"
-                       : std::strcmp(kind, "form") == 0 ? "the game without menu bar"
-                                                        : "game window";
+                       : std::strcmp(kind, "form") == 0 ? "the described panel alone"
+                       : std::strcmp(kind, "game") == 0 ? "game window"
+                                                        : "the program";
     std::printf("  %-26s %12ld %12ld %12ld %12ld %12ld\n", name, kb[0], kb[1], kb[2], kb[3], kb[0] + kb[1] + kb[2] + kb[3]);
     if (std::strcmp(kind, "text") != 0)
       std::printf("  %-26s %+12ld %+12ld %+12ld %+12ld %+12ld\n", "  beside the one label", kb[0] - text[0], kb[1] - text[1],

@@ -31,6 +31,8 @@
 #include "drop_geometry.h"
 #include "figures.h"
 #include "game_window.h"
+#include "keyboard_play.h"
+#include "play.h"
 #include "tileset.h"
 #include "utessaro.h"
 
@@ -42,6 +44,8 @@ using Clock = std::chrono::steady_clock;
 
 TGameWindow* program = nullptr;  // shown before the first benchmark runs
 Tmemory* window = nullptr;       // its client area
+TPlay* playing = nullptr;        // its state of play
+TKeyboardPlay* keyboard = nullptr;
 QPoint panel;                    // the client panel's top-left in the window
 int stamp = 0;                   // event time in ms; presses 600 ms apart never make a double click
 
@@ -304,7 +308,7 @@ void BM_UndoTurn(benchmark::State& state) {
   Release(Qt::RightButton, CellCentre(1, 1));
   Repaint();
   UndoAndRedo(state);
-  if (window->Turns(2) != 1) state.SkipWithError("tile 2 is not turned once");
+  if (playing->Turns(2) != 1) state.SkipWithError("tile 2 is not turned once");
 }
 BENCHMARK(BM_UndoTurn)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -369,22 +373,25 @@ void BM_LiveCountArrival(benchmark::State& state) {
   static const std::vector<tessaro::fixtures::CorpusBoard> corpus = tessaro::fixtures::MakeBoardCorpus(program->solver());
   NewGame();
   TSolvability& count = *program->solvability();
-  program->solvabilityAction()->setChecked(true);
   bool arrived = false;
+  // Heard before the count is switched on: a new game's count is known and shown at once.
   count.CountShown = [&arrived](const BoardState&) { arrived = true; };
+  program->solvabilityAction()->setChecked(true);
   while (!arrived) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);  // the count of the new game
   std::vector<double> ms;
   std::size_t next = 0;
   for (auto _ : state) {
     const tessaro::fixtures::CorpusBoard& b = corpus[next++ % corpus.size()];
-    PlayState play = window->CaptureState();
+    PlayState play = playing->CaptureState();
     for (int cell = 0; cell < kColumns * kRows; ++cell)
-      if (const Placement p = b.layout[static_cast<std::size_t>(cell)]; p.tile != 0)
-        play.tiles[static_cast<std::size_t>(p.tile - 1)] = {CellLeft(528, cell / kRows + 1), CellTop(cell % kRows + 1),
+      if (const Placement p = b.layout[static_cast<std::size_t>(cell)]; p.tile != 0) {
+        const Cell at = BoardState::CellAt(cell);
+        play.tiles[static_cast<std::size_t>(p.tile - 1)] = {CellLeft(528, at.column), CellTop(at.row),
                                                             static_cast<std::uint8_t>(p.turns)};
+      }
     play.bars = {b.frame.left, b.frame.right, b.frame.top, b.frame.bottom};
     play.board = b.board;
-    window->ApplyState(play);
+    playing->ApplyState(play);
     ms.push_back(TimeCountArrival(state, count, arrived, window->board) * 1e3);
   }
   count.CountShown = nullptr;
@@ -440,9 +447,9 @@ void Key(Qt::Key key) { Type(key); }
 // The cursor into the field, on the square's cell (1, 1).
 void IntoTheField() {
   NewGame();
-  if (!window->FieldHasFocus()) Key(Qt::Key_F6);
-  while (!(window->CursorPlace() == FieldPlace{true, 1, 1})) Key(window->CursorPlace().square ? Qt::Key_Left : Qt::Key_Right);
-  while (window->CursorPlace().row > 1) Key(Qt::Key_Up);
+  if (!keyboard->FieldHasFocus()) Key(Qt::Key_F6);
+  while (!(keyboard->CursorPlace() == FieldPlace{true, 1, 1})) Key(keyboard->CursorPlace().square ? Qt::Key_Left : Qt::Key_Right);
+  while (keyboard->CursorPlace().row > 1) Key(Qt::Key_Up);
   Repaint();
 }
 
@@ -467,7 +474,7 @@ void BM_CursorMoveCarrying(benchmark::State& state) {
   Key(Qt::Key_Left);
   Key(Qt::Key_Return);  // tile 4, from the tray's last column
   CursorMoves(state);
-  if (window->KeyTile() != 4) state.SkipWithError("tile 4 was not in hand");
+  if (playing->KeyTile() != 4) state.SkipWithError("tile 4 was not in hand");
   Key(Qt::Key_Escape);
 }
 BENCHMARK(BM_CursorMoveCarrying)->Iterations(kKeyMoves)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
@@ -667,6 +674,8 @@ int main(int argc, char** argv) {
   TGameWindow top;
   program = &top;
   memory = window = top.form();
+  playing = top.play();
+  keyboard = top.keys();
   window->ShowMessage = [](const QString&) {};
   top.show();
   if (!QTest::qWaitForWindowExposed(&top)) return 1;

@@ -47,6 +47,8 @@ struct BoardState {
   static constexpr int VSlot(int seam, int side, int row) { return seam * 8 + side * 4 + (row - 1); }
   static constexpr int HSlot(int column, int seam, int side) { return (column - 1) * 10 + seam * 2 + side; }
   static constexpr int CellIndex(int column, int row) { return (column - 1) * kRows + (row - 1); }
+  // The cell of an index CellIndex gives, 0..15.
+  static constexpr Cell CellAt(int index) { return {index / kRows + 1, index % kRows + 1}; }
 
   // Empties every cell and seam, then writes the four frame colours into their slots.
   void ResetBoard(EdgeColor left, EdgeColor right, EdgeColor top, EdgeColor bottom);

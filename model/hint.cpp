@@ -13,9 +13,6 @@ namespace {
 
 constexpr int kCells = kColumns * kRows;
 
-constexpr int ColumnOf(int cell) { return cell / kRows + 1; }
-constexpr int RowOf(int cell) { return cell % kRows + 1; }
-
 // The colour the given edge of cell (column, row) must match: the facing side of a placed
 // neighbour or the bar, kNoEdge if the neighbour is empty.
 EdgeColor Facing(const BoardState& board, int column, int row, Edge edge) {
@@ -45,7 +42,7 @@ std::uint32_t TilesOnBoard(const BoardState& board) {
 
 // How many tiles off the board fit the empty cell in at least one turn.
 int FittingTiles(const Solver& solver, const BoardState& board, int cell, std::uint32_t used) {
-  const int column = ColumnOf(cell), row = RowOf(cell);
+  const auto [column, row] = BoardState::CellAt(cell);
   const EdgeColor left = Facing(board, column, row, Edge::Left);
   const EdgeColor right = Facing(board, column, row, Edge::Right);
   const EdgeColor top = Facing(board, column, row, Edge::Top);
@@ -105,7 +102,7 @@ HintMove NextHint(const Solver& solver, const BoardState& board, std::span<const
     const int cell = MostConstrainedCell(solver, board);
     if (const std::optional<Layout> completion = solver.FindCompletion(board, cell)) {
       const Placement p = (*completion)[cell];
-      return {HintMove::Kind::Place, p.tile, {ColumnOf(cell), RowOf(cell)}, p.turns};
+      return {HintMove::Kind::Place, p.tile, BoardState::CellAt(cell), p.turns};
     }
   }
   return TakeBackHint(solver, board, placedOldestFirst, fixedTiles);

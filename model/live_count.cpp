@@ -139,7 +139,7 @@ CompletionCounter::Known KnownCounts(const Solver& solver) {
         if (board == frames.empty[f]) return frames.ways[f];
       return std::nullopt;
     }
-    const int column = cell / kRows + 1, row = cell % kRows + 1;
+    const auto [column, row] = BoardState::CellAt(cell);
     const int tile = board.Board[cell];
     const auto look = std::find_if(looks.begin(), looks.end(), [&](const Orientation& o) {
       return o.tile == tile && o.left == board.EdgeSlot(column, row, Edge::Left) &&

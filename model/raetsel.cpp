@@ -34,7 +34,7 @@ const Orientation& OrientationOf(const Solver& solver, Placement p) {
 }
 
 void Enter(BoardState& board, int cell, const Orientation& o) {
-  const int column = cell / kRows + 1, row = cell % kRows + 1;
+  const auto [column, row] = BoardState::CellAt(cell);
   board.PlaceTile(column, row, o.tile);
   board.SetCellEdges(column, row, o.left, o.right, o.top, o.bottom);
 }
@@ -49,6 +49,7 @@ Layout PickSolution(const Solver& solver, const Frame& frame, SplitMix64& random
   std::vector<const Orientation*> candidates;
   for (int i = 0; i < kSeedTiles; ++i) {
     const int cell = cells[static_cast<std::size_t>(i)];
+    const Cell at = BoardState::CellAt(cell);
     candidates.clear();
     for (const Orientation& o : solver.Orientations())
       if (board.FindTile(o.tile).column == 0) candidates.push_back(&o);
@@ -60,7 +61,7 @@ Layout PickSolution(const Solver& solver, const Frame& frame, SplitMix64& random
         chosen[static_cast<std::size_t>(cell)] = {o->tile, o->turns};
         break;
       }
-      board.ClearCell(cell / kRows + 1, cell % kRows + 1);
+      board.ClearCell(at.column, at.row);
     }
   }
   const std::optional<Layout> rest = solver.FindCompletion(board);

@@ -30,9 +30,6 @@ std::optional<RaetselFrame> FrameOfBars(const std::array<EdgeColor, 4>& bars) {
   return std::nullopt;
 }
 
-int CellColumn(int cell) { return cell / kRows + 1; }
-int CellRow(int cell) { return cell % kRows + 1; }
-
 // Per tile (index n - 1) the cell it is entered in, or kNoCell.
 using CellOfTile = std::array<std::int8_t, kTileCount>;
 
@@ -101,8 +98,9 @@ void AppendTile(std::string& out, int tile, const TileState& t, int cell) {
   if (cell == kNoCell) {
     out += '-';
   } else {
-    out += static_cast<char>('0' + CellColumn(cell));
-    out += static_cast<char>('0' + CellRow(cell));
+    const Cell at = BoardState::CellAt(cell);
+    out += static_cast<char>('0' + at.column);
+    out += static_cast<char>('0' + at.row);
   }
 }
 
@@ -429,13 +427,15 @@ class SavedGameReader {
       board.ResetBoard(state.bars[0], state.bars[1], state.bars[2], state.bars[3]);
     } else {
       for (int n = 1; n <= kTileCount; ++n)
-        if (const int cell = cellsBefore[static_cast<std::size_t>(n - 1)]; ((tiles >> (n - 1)) & 1) && cell != kNoCell)
-          board.ClearCell(CellColumn(cell), CellRow(cell));
+        if (const int cell = cellsBefore[static_cast<std::size_t>(n - 1)]; ((tiles >> (n - 1)) & 1) && cell != kNoCell) {
+          const Cell at = BoardState::CellAt(cell);
+          board.ClearCell(at.column, at.row);
+        }
     }
     for (int n = 1; n <= kTileCount; ++n) {
       const int cell = cells_[static_cast<std::size_t>(n - 1)];
       if (!((tiles >> (n - 1)) & 1) || cell == kNoCell) continue;
-      const int column = CellColumn(cell), row = CellRow(cell);
+      const auto [column, row] = BoardState::CellAt(cell);
       const TileState& t = state.tiles[static_cast<std::size_t>(n - 1)];
       if (board.TileAt(column, row) != 0 || t.left != SavedCellLeft(column) || t.top != SavedCellTop(row))
         Fail(SavedGameError::BoardMismatch);

@@ -367,8 +367,7 @@ class CompletionSearch {
     }
     for (int d = 0; d < empty_ && !dead_; ++d) {
       const int cell = cells_[d];
-      const int column = cell / kRows + 1;
-      const int row = cell % kRows + 1;
+      const auto [column, row] = BoardState::CellAt(cell);
       int known = 0;  // the key with every side that faces an empty cell left open
       for (int side = 0; side < kSides; ++side) {
         const int c = column + kStepColumn[side];
@@ -446,7 +445,8 @@ class CompletionSearch {
   }
 
   static constexpr int Neighbour(int cell, int side) {
-    return BoardState::CellIndex(cell / kRows + 1 + kStepColumn[side], cell % kRows + 1 + kStepRow[side]);
+    const Cell at = BoardState::CellAt(cell);
+    return BoardState::CellIndex(at.column + kStepColumn[side], at.row + kStepRow[side]);
   }
 
   // A search that fills the given cells in the given order; a side facing an empty cell that is

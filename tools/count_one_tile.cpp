@@ -23,7 +23,7 @@ int main() {
   for (const Frame& frame : frames) {
     std::printf("    {\n");
     for (int cell = 0; cell < kColumns * kRows; ++cell) {
-      const int column = cell / kRows + 1, row = cell % kRows + 1;
+      const auto [column, row] = BoardState::CellAt(cell);
       std::printf("        {");
       for (std::size_t i = 0; i < looks.size(); ++i) {
         const Orientation& o = looks[i];

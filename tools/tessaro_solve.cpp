@@ -237,8 +237,7 @@ int CheckPlacement(const Options& options) {
     const Placement p = cells[i];
     if (p.tile == 0) continue;
     const int cell = kReadingOrder[i];
-    const int column = cell / kRows + 1;
-    const int row = cell % kRows + 1;
+    const auto [column, row] = BoardState::CellAt(cell);
     CutTile(sheet, p.tile, picture);
     for (int t = 0; t < p.turns; ++t) Rotate90(picture);
     board.PlaceTile(column, row, p.tile);

@@ -1,8 +1,17 @@
 #pragma once
-// Where a dropped tile lands: the snapping arithmetic of the target square, in client
-// pixels. Plain integers, so it is tested without a window.
+// Where tiles lie on the client panel: the tray's places, and where a dropped tile lands, the
+// snapping arithmetic of the target square; in client pixels. Plain integers, so it is tested
+// without a window.
 
 namespace tessaro {
+
+inline constexpr int kTrayLeft = 78;   // tray column i (0..3) starts at i * 80 + 78
+inline constexpr int kTrayTop = 72;    // tray row j (0..5) starts at j * 80 + 72
+inline constexpr int kTrayPitch = 80;  // 76-px tiles 4 px apart
+
+// Left and top of a tray place, column 1..4 and row 1..6.
+constexpr int TrayLeft(int column) { return kTrayLeft + kTrayPitch * (column - 1); }
+constexpr int TrayTop(int row) { return kTrayTop + kTrayPitch * (row - 1); }
 
 inline constexpr int kBarWidth = 8;       // frame bar thickness; column 1 starts 8 px right of the left bar
 inline constexpr int kCellPitch = 75;     // 76-px tiles overlap their neighbours by one pixel

@@ -6,7 +6,6 @@
 
 #include <array>
 
-#include "keyboard_play.h"
 #include "picture.h"
 #include "utessaro.h"
 
@@ -30,6 +29,24 @@ int PlaceNumber(FieldPlace p) {
 
 Tmemory* GameOf(QWidget* field) { return field ? dynamic_cast<Tmemory*>(field->parentWidget()) : nullptr; }
 
+// The voice of the game's field, looked up once it has one and kept from then on: a screen
+// reader asks for several texts at every move of the cursor.
+class TVoice {
+ public:
+  const TFieldVoice* Of(QWidget* field) const {
+    if (!object_) {
+      const Tmemory* game = GameOf(field);
+      object_ = game ? game->findChild<QObject*>(QLatin1String(kFieldVoiceName), Qt::FindDirectChildrenOnly) : nullptr;
+      voice_ = dynamic_cast<const TFieldVoice*>(object_.data());
+    }
+    return object_ ? voice_ : nullptr;
+  }
+
+ private:
+  mutable QPointer<QObject> object_;
+  mutable const TFieldVoice* voice_ = nullptr;  // object_ as the voice it is
+};
+
 // Whatever the field holds that is not one of its widgets: a place of the grid, or the
 // notification. Neither is an object of its own; the field's interface owns and finds them.
 class TFieldPart : public QAccessibleInterface {
@@ -47,16 +64,17 @@ class TFieldPart : public QAccessibleInterface {
   void setText(QAccessible::Text, const QString&) override {}
 
   QString text(QAccessible::Text t) const override {
-    const Tmemory* game = GameOf(field_);
-    if (!game || t != QAccessible::Name) return {};
-    return place_ < 0 ? game->Keys().Announcement() : game->Keys().PlaceName(PlaceAt(place_));
+    const TFieldVoice* voice = voice_.Of(field_);
+    if (!voice || t != QAccessible::Name) return {};
+    return place_ < 0 ? voice->Announcement() : voice->PlaceName(PlaceAt(place_));
   }
 
   QRect rect() const override {
     const Tmemory* game = GameOf(field_);
-    if (!game) return {};
+    const TFieldVoice* voice = voice_.Of(field_);
+    if (!game || !voice) return {};
     const QRect local = place_ < 0 ? game->L1->geometry()
-                                   : QRect(game->PlaceTopLeft(PlaceAt(place_)), QSize(kTileSize, kTileSize));
+                                   : QRect(voice->PlaceTopLeft(PlaceAt(place_)), QSize(kTileSize, kTileSize));
     return QRect(field_->mapToGlobal(local.topLeft()), local.size());
   }
 
@@ -64,16 +82,17 @@ class TFieldPart : public QAccessibleInterface {
 
   QAccessible::State state() const override {
     QAccessible::State s;
-    const Tmemory* game = GameOf(field_);
-    if (!game || place_ < 0) return s;
+    const TFieldVoice* voice = voice_.Of(field_);
+    if (!voice || place_ < 0) return s;
     s.focusable = true;
-    s.focused = field_->hasFocus() && PlaceNumber(game->Keys().CursorPlace()) == place_;
+    s.focused = field_->hasFocus() && PlaceNumber(voice->CursorPlace()) == place_;
     return s;
   }
 
  private:
   QPointer<QWidget> field_;
   int place_;  // -1 for the notification
+  TVoice voice_;
 };
 
 class TFieldAccessible : public QAccessibleWidget {
@@ -85,10 +104,10 @@ class TFieldAccessible : public QAccessibleWidget {
   }
 
   QString text(QAccessible::Text t) const override {
-    const Tmemory* game = GameOf(widget());
-    if (!game) return QAccessibleWidget::text(t);
+    const TFieldVoice* voice = voice_.Of(widget());
+    if (!voice) return QAccessibleWidget::text(t);
     if (t == QAccessible::Name) return QStringLiteral("Spielfeld");
-    if (t == QAccessible::Description) return game->Keys().FrameText();
+    if (t == QAccessible::Description) return voice->FrameText();
     return QAccessibleWidget::text(t);
   }
 
@@ -126,13 +145,14 @@ class TFieldAccessible : public QAccessibleWidget {
   }
 
   QAccessibleInterface* focusChild() const override {
-    const Tmemory* game = GameOf(widget());
-    if (!game || !widget()->hasFocus()) return QAccessibleWidget::focusChild();
-    return Part(PlaceNumber(game->Keys().CursorPlace()));
+    const TFieldVoice* voice = voice_.Of(widget());
+    if (!voice || !widget()->hasFocus()) return QAccessibleWidget::focusChild();
+    return Part(PlaceNumber(voice->CursorPlace()));
   }
 
  private:
   mutable std::array<QAccessible::Id, kPlaces + 1> ids_{};  // the places, then the notification
+  TVoice voice_;
 };
 
 // A frame bar, named by its side and colour.
@@ -140,13 +160,14 @@ class TBarAccessible : public QAccessibleWidget {
  public:
   TBarAccessible(QWidget* bar, int side) : QAccessibleWidget(bar, QAccessible::StaticText), side_(side) {}
   QString text(QAccessible::Text t) const override {
-    const Tmemory* game = GameOf(widget()->parentWidget());
-    if (!game || t != QAccessible::Name) return QAccessibleWidget::text(t);
-    return game->Keys().BarName(side_);
+    const TFieldVoice* voice = voice_.Of(widget()->parentWidget());
+    if (!voice || t != QAccessible::Name) return QAccessibleWidget::text(t);
+    return voice->BarName(side_);
   }
 
  private:
   int side_;  // 0..3: left, right, top, bottom
+  TVoice voice_;
 };
 
 QAccessibleInterface* FieldFactory(const QString&, QObject* object) {

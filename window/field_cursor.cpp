@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "device_pixels.h"
 #include "picture.h"
 #include "shrunk_painting.h"
 
@@ -27,14 +28,11 @@ void TCursor::paintEvent(QPaintEvent*) {
   // Black outside, white inside: it stands out on every tile colour and on the white panel.
   QPainter painter(this);
   const qreal scale = PaintedRatio(painter);
-  const QTransform toDevice = painter.deviceTransform();
-  if (scale != std::floor(scale) && toDevice.type() <= QTransform::TxScale) {
-    // In whole device pixels, each band as thick on every side: scaled as a whole, the bands'
-    // edges would round one way on one side and the other on the next.
-    const QPointF origin = toDevice.map(QPointF(0, 0));
+  // In whole device pixels, each band as thick on every side: scaled as a whole, the bands'
+  // edges would round one way on one side and the other on the next.
+  if (const std::optional<QPoint> origin = scale != std::floor(scale) ? DevicePixelOrigin(painter) : std::nullopt) {
     const int side = qRound(kSide * scale), black = qRound((kRing - 1) * scale);
-    const QRect outer(QPoint(qRound(origin.x()), qRound(origin.y())), QSize(side, side));
-    painter.setWorldTransform(toDevice.inverted());
+    const QRect outer(*origin, QSize(side, side));
     painter.fillRect(outer, Qt::black);
     painter.fillRect(outer.adjusted(black, black, -black, -black), Qt::white);
     return;

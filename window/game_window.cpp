@@ -12,9 +12,10 @@
 #include <array>
 
 #include "help_texts.h"
+#include "hint.h"
 #include "keyboard_play.h"
 #include "menu_accessible.h"
-#include "hint.h"
+#include "play.h"
 #include "raetsel_play.h"
 #include "rules_box.h"
 #include "screen_fit.h"
@@ -90,15 +91,15 @@ TGameWindow::TGameWindow() : QWidget(nullptr, kGameWindowFlags) {
   if (!dynamic_cast<TGameStyle*>(QApplication::style())) QApplication::setStyle(new TGameStyle);
   setWindowTitle(QStringLiteral("Tessaro-Quadrate"));
   InstallMenuAccessibility();
-  form_ = new Tmemory(this);
-  body_ = form_;
-  setFont(form_->font());
+  panel_.emplace(this);
+  body_ = panel_->form();
+  setFont(panel_->form()->font());
 
   bar_ = new QMenuBar(this);
   QMenuBar* bar = bar_;
   gameMenu_ = bar->addMenu(QStringLiteral("&Spiel"));
   newGame_ = Command(gameMenu_, QStringLiteral("&Neues Spiel"), {QKeySequence(Qt::CTRL | Qt::Key_N)}, &TGameWindow::NewGame);
-  raetsel_ = new TRaetselPlay(this, gameMenu_);
+  raetsel_ = new TRaetselPlay(this, gameMenu_, *panel_, [this]() -> const tessaro::Solver& { return solver(); });
   gameMenu_->addSeparator();
   undo_ = Command(gameMenu_, QString::fromUtf8("&Rückgängig"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &TGameWindow::Undo);
   redo_ = Command(gameMenu_, QStringLiteral("&Wiederholen"),
@@ -124,15 +125,16 @@ TGameWindow::TGameWindow() : QWidget(nullptr, kGameWindowFlags) {
   corner->Hold(raetsel_->codeText(), hintText_, solvabilityText_);
   bar->setCornerWidget(corner, Qt::TopRightCorner);
 
-  solvabilityText_->Said = [this](const QString& count) { form_->Keys().Tell(count); };
+  solvabilityText_->Said = [this](const QString& count) { panel_->keys()->Tell(count); };
   // A fixed tile that refuses a key says why where the hint's text goes, until the next step.
-  form_->Keys().Refused = [this](const QString& why) { hintText_->setText(why); };
-  form_->HistoryChanged = [this] { FollowHistory(); };
-  FollowHistory();
+  connect(panel_->keys(), &TKeyboardPlay::Refused, hintText_, &QLabel::setText);
+  connect(panel_->play(), &TPlay::Changed, this, &TGameWindow::FollowHistory);
 
   // Fixed at the client panel's size plus the menu bar's height, before the window exists.
-  setFixedSize(form_->width(), BarHeight(form_->width()) + form_->height());
-  PlaceParts();
+  // The bar's height lays its menus out: asked once here, for the size and the places.
+  const int barHeight = BarHeight(panel_->form()->width());
+  setFixedSize(panel_->form()->width(), barHeight + panel_->form()->height());
+  PlaceParts(barHeight);
   // Installed after the menu bar's own filter on this window, so it sees the keys first.
   installEventFilter(this);
   bar->installEventFilter(this);
@@ -142,10 +144,10 @@ TGameWindow::TGameWindow() : QWidget(nullptr, kGameWindowFlags) {
 TGameWindow::~TGameWindow() {
   // The count under way uses the solver, which goes before the window's widgets do.
   solvabilityText_->StopCounting();
-  // A drag ended by the window's going would still record and evaluate its drop: it tells a
-  // window that is no longer there, and congratulates no one.
-  form_->HistoryChanged = nullptr;
-  form_->ShowMessage = [](const QString&) {};
+  // A drag ended by the window's going would still record and evaluate its drop: it tells no
+  // one, and congratulates no one.
+  QObject::disconnect(panel_->play(), &TPlay::Changed, nullptr, nullptr);
+  panel_->form()->ShowMessage = [](const QString&) {};
 }
 
 QAction* TGameWindow::Command(QMenu* menu, const QString& text, const QList<QKeySequence>& keys,
@@ -154,18 +156,18 @@ QAction* TGameWindow::Command(QMenu* menu, const QString& text, const QList<QKey
   auto* action = new QAction(keys.isEmpty() ? text : text + QLatin1Char('\t') + GermanKeys(keys.first()), this);
   action->setShortcuts(keys);
   connect(action, &QAction::triggered, this, [this, run, text] {
-    if (form_->InDrag()) return;
+    if (panel_->play()->InDrag()) return;
     // While the playing field has the focus, a screen reader is told what the command did: the
     // hint's text, or the command's name and what now lies at the cursor.
-    form_->Keys().Command(
+    panel_->keys()->Command(
         [this, run] {
-          form_->PutBackKeyTile();  // a tile in hand by keys goes back first
+          panel_->play()->PutBack();  // a tile in hand by keys goes back first
           (this->*run)();
         },
         [this, run, text] {
           if (run == &TGameWindow::Hint || run == &TGameWindow::ShowSolution) return hintText_->text();
           if (run != &TGameWindow::Undo && run != &TGameWindow::Redo && run != &TGameWindow::NewGame) return QString();
-          return QString(text).remove(QLatin1Char('&')) + QStringLiteral(": ") + form_->Keys().PlaceName(form_->CursorPlace());
+          return QString(text).remove(QLatin1Char('&')) + QStringLiteral(": ") + panel_->keys()->PlaceName(panel_->keys()->CursorPlace());
         });
   });
   menu->addAction(action);
@@ -174,7 +176,7 @@ QAction* TGameWindow::Command(QMenu* menu, const QString& text, const QList<QKey
 }
 
 bool TGameWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == menuBar() && event->type() == QEvent::MouseButtonPress) form_->PutBackKeyTile();
+  if (watched == menuBar() && event->type() == QEvent::MouseButtonPress) panel_->play()->PutBack();
   // Alt tapped gives the menu bar the keyboard: a letter is then a menu's mnemonic ("Hilfe"
   // for H), not the key of a command.
   if (watched == menuBar() && event->type() == QEvent::ShortcutOverride && menuBar()->hasFocus()) {
@@ -186,7 +188,7 @@ bool TGameWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   // While a tile is in hand the menu bar neither opens nor takes the keyboard.
-  if (form_->InDrag()) {
+  if (panel_->play()->InDrag()) {
     switch (event->type()) {
       case QEvent::Shortcut:  // a mnemonic such as Alt+S
       case QEvent::MouseButtonPress:
@@ -212,27 +214,26 @@ int TGameWindow::BarHeight(int width) const {
                     bar_->maximumHeight());
 }
 
-void TGameWindow::PlaceParts() {
-  const int bar = BarHeight(width());
+void TGameWindow::PlaceParts(int bar) {
   bar_->setGeometry(0, 0, width(), bar);
   body_->setGeometry(0, bar, width(), height() - bar);
 }
 
 void TGameWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  PlaceParts();
+  PlaceParts(BarHeight(width()));
 }
 
 void TGameWindow::SetBody(QWidget* body) {
   body_ = body;
   body->setParent(this);
-  PlaceParts();
+  PlaceParts(BarHeight(width()));
   body->show();
 }
 
-void TGameWindow::NewGame() { form_->D1->click(); }  // exactly as the button does
-void TGameWindow::Undo() { form_->Undo(); }
-void TGameWindow::Redo() { form_->Redo(); }
+void TGameWindow::NewGame() { panel_->form()->D1->click(); }  // exactly as the button does
+void TGameWindow::Undo() { panel_->play()->Undo(); }
+void TGameWindow::Redo() { panel_->play()->Redo(); }
 void TGameWindow::Quit() { close(); }
 
 void TGameWindow::ShowRules() {
@@ -245,47 +246,49 @@ void TGameWindow::ShowAbout() { QMessageBox::about(this, QString::fromUtf8("Übe
 const tessaro::Solver& TGameWindow::solver() {
   if (!solver_) {
     tessaro::Picture sheet(tessaro::kSheetWidth, tessaro::kSheetHeight);
-    form_->Sheet().CopyTo(sheet, 0, 0);
+    panel_->form()->Sheet().CopyTo(sheet, 0, 0);
     solver_ = std::make_unique<tessaro::Solver>(sheet);
   }
   return *solver_;
 }
 
 void TGameWindow::Hint() {
-  const tessaro::HintMove move = tessaro::NextHint(solver(), form_->board, form_->History()->PlacementOrder(), form_->FixedTiles());
+  const TPlay& play = *panel_->play();
+  const tessaro::HintMove move = tessaro::NextHint(solver(), panel_->form()->board, play.History()->PlacementOrder(), play.FixedTiles());
   if (move.kind == tessaro::HintMove::Kind::None) return;
   hintText_->setText(QString::fromStdString(tessaro::HintLabel(move)));
   ownStep_ = true;
-  form_->CarryOut(move);
+  panel_->play()->CarryOut(move);
   ownStep_ = false;
 }
 
 void TGameWindow::ShowSolution() {
-  const tessaro::SolutionPlan plan = tessaro::PlanSolution(solver(), form_->board, form_->History()->PlacementOrder(), form_->FixedTiles());
+  const TPlay& play = *panel_->play();
+  const tessaro::SolutionPlan plan = tessaro::PlanSolution(solver(), panel_->form()->board, play.History()->PlacementOrder(), play.FixedTiles());
   hintText_->setText(QString::fromStdString(tessaro::SolutionLabel(plan)));
   ownStep_ = true;
-  form_->ShowSolution(plan);
+  panel_->play()->ShowSolution(plan);
   ownStep_ = false;
 }
 
 void TGameWindow::ShowSolvability(bool shown) {
   // Like every command, not while a tile is in hand: the board then lacks that tile.
-  if (form_->InDrag()) {
+  if (panel_->play()->InDrag()) {
     const QSignalBlocker quiet(solvability_);
     solvability_->setChecked(!shown);
     return;
   }
-  form_->PutBackKeyTile();
-  solvabilityText_->SetShown(shown, solver(), form_->board);
+  panel_->play()->PutBack();
+  solvabilityText_->SetShown(shown, solver(), panel_->form()->board);
 }
 
-void TGameWindow::FollowHistory() {
-  undo_->setEnabled(form_->CanUndo());
-  redo_->setEnabled(form_->CanRedo());
-  const bool solved = form_->board.Evaluate().solved;
+void TGameWindow::FollowHistory(TChange change) {
+  if (!change.HistoryChanged()) return;
+  undo_->setEnabled(panel_->play()->CanUndo());
+  redo_->setEnabled(panel_->play()->CanRedo());
+  const bool solved = panel_->form()->board.Evaluate().solved;
   hint_->setEnabled(!solved);
   solution_->setEnabled(!solved);
   if (!ownStep_ && !hintText_->text().isEmpty()) hintText_->clear();
-  solvabilityText_->Follow(form_->board);
-  raetsel_->Follow();
+  solvabilityText_->Follow(panel_->form()->board);
 }

@@ -2,7 +2,8 @@
 // The program's window: the game's client panel beneath a menu bar with the game's commands,
 // undo and redo, the hint, the solution and the live count of the ways left, the rules and the
 // about box. The Rätsel's code, what the hint says (or why a fixed tile refused a key) and the
-// live count show at the right end of the menu bar.
+// live count show at the right end of the menu bar. The entries that can act, the hint's text and
+// the count follow every change of the state of play.
 //
 // A plain widget that places its menu bar and the panel beneath it itself: the main window's
 // layout, built for tool bars and docks this window never has, cost a fifth of a megabyte of
@@ -11,6 +12,10 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+
+#include "game_panel.h"
+#include "moves.h"
 
 class QAction;
 class QLabel;
@@ -18,7 +23,6 @@ class QMenu;
 class QMenuBar;
 class TRaetselPlay;
 class TSolvability;
-class Tmemory;
 
 namespace tessaro {
 class Solver;
@@ -31,7 +35,11 @@ class TGameWindow : public QWidget {
   TGameWindow();
   ~TGameWindow() override;
 
-  Tmemory* form() const { return form_; }
+  // The client panel with its state of play and keyboard play.
+  const TGamePanel& panel() const { return *panel_; }
+  Tmemory* form() const { return panel_->form(); }
+  TPlay* play() const { return panel_->play(); }
+  TKeyboardPlay* keys() const { return panel_->keys(); }
   QMenuBar* menuBar() const { return bar_; }
   // Sets the panel beneath the menu bar, which is the client panel unless one is set around it.
   void SetBody(QWidget* body);
@@ -62,7 +70,8 @@ class TGameWindow : public QWidget {
 
  private:
   int BarHeight(int width) const;
-  void PlaceParts();
+  // The menu bar at the top, the given height, and the body beneath it.
+  void PlaceParts(int barHeight);
   // An action of the menu that does nothing while a tile is in hand.
   QAction* Command(QMenu* menu, const QString& text, const QList<QKeySequence>& keys, void (TGameWindow::*run)());
   void NewGame();
@@ -74,9 +83,10 @@ class TGameWindow : public QWidget {
   void Quit();
   void ShowRules();
   void ShowAbout();
-  void FollowHistory();
+  // After every change of the history: the entries that can act, the hint's text, the count.
+  void FollowHistory(TChange change);
 
-  Tmemory* form_;
+  std::optional<TGamePanel> panel_;  // built once the style is set; goes before its form
   QMenuBar* bar_;
   QWidget* body_;
   QMenu* gameMenu_;

@@ -5,9 +5,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStringBuilder>
+#include <QtWidgets/private/qwidget_p.h>
 
+#include "drop_geometry.h"
 #include "field_accessible.h"
 #include "field_cursor.h"
+#include "play.h"
 #include "utessaro.h"
 
 using namespace tessaro;
@@ -33,19 +36,62 @@ QString PlaceWords(FieldPlace p) {
 // Only while an assistive technology listens is anything told or built for it.
 bool Listening() { return QAccessible::isActive(); }
 
-}  // namespace
-
-TKeyboardPlay::TKeyboardPlay(Tmemory* window) : QObject(window), w_(window) {
-  setObjectName(QStringLiteral("keyboardPlay"));
-  // Above the client panel and everything in it, seen only while the playing field has the focus.
-  cursor_ = new TCursor(window);
-  cursor_->Frame(w_->PlaceTopLeft(cursorPlace_));
-  namedAs_.fill(-1);
+// Gives a widget its accessible name and the same description. While nobody listens, Qt would
+// make and keep an accessible view of the widget for news of the change, and then drop the news:
+// for the 24 tiles at start, two thirds of their naming. The texts are then kept as Qt keeps them.
+void NameForScreenReaders(QWidget* widget, const QString& text) {
+  if (Listening()) {
+    widget->setAccessibleName(text);
+    widget->setAccessibleDescription(text);
+    return;
+  }
+  QWidgetPrivate* d = QWidgetPrivate::get(widget);
+  d->accessibleName = text;
+  d->accessibleDescription = text;
 }
 
-QWidget* TKeyboardPlay::Field() const { return w_->P8; }
+}  // namespace
+
+TKeyboardPlay::TKeyboardPlay(Tmemory* form, TPlay* play) : QObject(form), w_(form), play_(play) {
+  setObjectName(QLatin1String(kFieldVoiceName));
+  // Above the client panel and everything in it, seen only while the playing field has the focus.
+  cursor_ = new TCursor(form);
+  cursor_->Frame(PlaceTopLeft(cursorPlace_));
+  namedAs_.fill(-1);
+  // The field's keys and focus; a press on the field, the button or a frame choice first puts a
+  // tile in hand by keys back. Installed after the form's own filter, so it sees the panel's
+  // events first.
+  for (QWidget* w : std::initializer_list<QWidget*>{w_->P8, w_->D1, w_->R1, w_->R2, w_->R3}) w->installEventFilter(this);
+  connect(play_, &TPlay::Changed, this, &TKeyboardPlay::Follow);
+  connect(w_->L1, &TCountLabel::Recounted, this, &TKeyboardPlay::CountShown);
+}
+
+TKeyboardPlay::~TKeyboardPlay() { delete cursor_; }
 
 bool TKeyboardPlay::FieldHasFocus() const { return w_->P8->hasFocus(); }
+
+QPoint TKeyboardPlay::PlaceTopLeft(FieldPlace place) const {
+  if (place.square) return {CellLeft(w_->P1->x(), place.column), CellTop(place.row)};
+  return {TrayLeft(place.column), TrayTop(place.row)};
+}
+
+bool TKeyboardPlay::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: play_->PutBack(); break;  // before the mouse acts
+    case QEvent::KeyPress:
+      if (watched == w_->P8 && Key(static_cast<QKeyEvent*>(event))) return true;
+      break;
+    case QEvent::FocusIn:
+      if (watched == w_->P8) FocusIn();
+      break;
+    case QEvent::FocusOut:
+      if (watched == w_->P8) FocusOut();
+      break;
+    default: break;
+  }
+  return QObject::eventFilter(watched, event);
+}
 
 // --- the keys ---------------------------------------------------------------------------------
 
@@ -73,8 +119,8 @@ bool TKeyboardPlay::Key(QKeyEvent* event) {
       if (!event->isAutoRepeat()) PickUpOrPutDown();  // a held key neither juggles nor drops
       break;
     case Qt::Key_Escape:
-      if (keyTile_ != 0) {
-        PutBack();
+      if (play_->KeyTile() != 0) {
+        play_->PutBack();
         if (Listening()) Announce(QString::fromUtf8("zurückgelegt"));
       }
       break;
@@ -88,21 +134,21 @@ bool TKeyboardPlay::Key(QKeyEvent* event) {
 void TKeyboardPlay::EnterField() {
   QWidget* focus = QApplication::focusWidget();
   stripFocus_ = focus && w_->P7->isAncestorOf(focus) ? focus : nullptr;
-  choiceAtEntry_ = w_->CheckedFrameChoice();
+  choiceAtEntry_ = play_->CheckedFrameChoice();
   w_->P8->setFocus(Qt::ShortcutFocusReason);
 }
 
 void TKeyboardPlay::LeaveField() {
   // Back to where the focus was; but if an undo changed the frame meanwhile, a frame choice
   // gives way to the one now checked, as Tab would reach it.
-  TRadio* choice = w_->CheckedFrameChoice();
+  TRadio* choice = play_->CheckedFrameChoice();
   QWidget* back = stripFocus_;
   if (!back || (dynamic_cast<TRadio*>(back) && choice != choiceAtEntry_)) back = choice;
   back->setFocus(Qt::TabFocusReason);
 }
 
 void TKeyboardPlay::FocusIn() {
-  cursor_->Frame(w_->PlaceTopLeft(cursorPlace_));
+  cursor_->Frame(PlaceTopLeft(cursorPlace_));
   cursor_->raise();
   cursor_->show();
   // After the field's own focus event, which Qt sends once this focus-in is handled: a screen
@@ -111,7 +157,7 @@ void TKeyboardPlay::FocusIn() {
 }
 
 void TKeyboardPlay::FocusOut() {
-  PutBack();
+  play_->PutBack();
   cursor_->hide();
 }
 
@@ -122,28 +168,34 @@ void TKeyboardPlay::MoveCursor(FieldPlace place) {
   }
   cursorPlace_ = place;
   cursorNote_.clear();
-  cursor_->Frame(w_->PlaceTopLeft(place));
-  if (keyTile_ != 0) w_->CarryTile(keyTile_, w_->PlaceTopLeft(place));
+  cursor_->Frame(PlaceTopLeft(place));
+  if (play_->KeyTile() != 0) play_->Carry(PlaceTopLeft(place));
   FocusPlace();
 }
 
+int TKeyboardPlay::TopmostTileAt(QPoint p, int except) const {
+  const QObjectList& stack = w_->P8->children();  // bottom first, as drawn
+  for (auto it = stack.crbegin(); it != stack.crend(); ++it)
+    if (auto* tile = dynamic_cast<TImage*>(*it); tile && tile->Number() != 0 && tile->Number() != except &&
+                                                 tile->isVisible() && tile->geometry().contains(p))
+      return tile->Number();
+  return 0;
+}
+
 int TKeyboardPlay::TopmostAt(FieldPlace place) const {
-  return w_->TopmostTileAt(w_->PlaceTopLeft(place) + QPoint(kTileSize / 2, kTileSize / 2), keyTile_);
+  return TopmostTileAt(PlaceTopLeft(place) + QPoint(kTileSize / 2, kTileSize / 2), play_->KeyTile());
 }
 
 void TKeyboardPlay::PickUpOrPutDown() {
-  if (w_->Selected != 0) return;  // the mouse has a tile in hand
-  if (keyTile_ == 0) {
+  if (play_->InDrag()) return;  // the mouse has a tile in hand
+  if (play_->KeyTile() == 0) {
     const int tile = TopmostAt(cursorPlace_);
     if (tile == 0) {
       if (Listening()) Announce(QStringLiteral("leer"));
       return;
     }
-    if (w_->IsFixed(tile)) return RefuseFixed(tile, "aufnehmen");
-    pickedUpFrom_ = w_->CaptureState();
-    keyTile_ = tile;
-    w_->LiftTile(tile, w_->PlaceTopLeft(cursorPlace_));
-    NameTiles();
+    if (play_->IsFixed(tile)) return RefuseFixed(tile, "aufnehmen");
+    play_->Lift(tile, PlaceTopLeft(cursorPlace_));
     if (Listening()) Announce(QStringLiteral("Stein %1 aufgenommen").arg(tile));
     return;
   }
@@ -155,32 +207,18 @@ void TKeyboardPlay::PickUpOrPutDown() {
       return;
     }
   }
-  const int tile = keyTile_;
-  keyTile_ = 0;
-  w_->LayDownTile(tile, cell);
+  play_->LayDown(cell);
   if (Listening()) {
     countSaid_ = w_->L1->text();
     Announce(PlaceName(cursorPlace_) + QStringLiteral(", ") + countSaid_);
   }
 }
 
-void TKeyboardPlay::PutBack() {
-  if (keyTile_ == 0) return;
-  keyTile_ = 0;
-  w_->ApplyState(pickedUpFrom_);  // its place, its turns and its cell, as if it had never been lifted
-}
-
-void TKeyboardPlay::Drop() {
-  keyTile_ = 0;
-  cursorNote_.clear();
-}
-
 void TKeyboardPlay::TurnByKey() {
-  if (w_->Selected != 0) return;
-  if (keyTile_ != 0) {
-    w_->TurnTileInHand(keyTile_);
-    NameTiles();
-    if (Listening()) Announce(TileSides(keyTile_));
+  if (play_->InDrag()) return;
+  if (const int tile = play_->KeyTile(); tile != 0) {
+    play_->TurnInHand();
+    if (Listening()) Announce(TileSides(tile));
     return;
   }
   const int tile = TopmostAt(cursorPlace_);
@@ -188,8 +226,8 @@ void TKeyboardPlay::TurnByKey() {
     if (Listening()) Announce(QStringLiteral("leer"));
     return;
   }
-  if (w_->IsFixed(tile)) return RefuseFixed(tile, "drehen");
-  w_->TurnTileAt(tile);
+  if (play_->IsFixed(tile)) return RefuseFixed(tile, "drehen");
+  play_->TurnWhereItLies(tile);
   if (Listening()) {
     QString said = TileSides(tile);
     if (w_->board.FindTile(tile).column != 0) said += QStringLiteral(", ") + (countSaid_ = w_->L1->text());
@@ -199,11 +237,17 @@ void TKeyboardPlay::TurnByKey() {
 
 void TKeyboardPlay::RefuseFixed(int tile, const char* what) {
   cursorNote_ = QStringLiteral("Stein %1 ist fest und lässt sich nicht %2").arg(tile).arg(QString::fromUtf8(what));
-  if (Refused) Refused(cursorNote_);
+  emit Refused(cursorNote_);
   if (Listening()) Announce(cursorNote_);
 }
 
-void TKeyboardPlay::FixedTilesChanged() { cursorNote_.clear(); }
+void TKeyboardPlay::Follow(TChange change) {
+  // A refusal said at the cursor is stale after a new game and once the tiles it named are no
+  // longer fixed.
+  if (change.by == TMove::NewGame || play_->FixedTiles() != fixedNoted_) cursorNote_.clear();
+  fixedNoted_ = play_->FixedTiles();
+  NameTiles();
+}
 
 // --- what a screen reader is told ---------------------------------------------------------------
 
@@ -219,7 +263,7 @@ void TKeyboardPlay::Command(const std::function<void()>& run, const std::functio
   Announce(said + QStringLiteral(", ") + countSaid_);
 }
 
-void TKeyboardPlay::CountChanged() {
+void TKeyboardPlay::CountShown() {
   if (acting_ || !Listening() || !FieldHasFocus() || w_->L1->text() == countSaid_) return;
   countSaid_ = w_->L1->text();
   Announce(countSaid_);
@@ -241,9 +285,9 @@ void TKeyboardPlay::FocusPlace() {
 }
 
 TKeyboardPlay::TileWhere TKeyboardPlay::WhereTileLies(int tile, Cell cell) const {
-  if (tile == keyTile_) return {TileWhere::InHand};
+  if (tile == play_->KeyTile()) return {TileWhere::InHand};
   if (cell.column != 0) return {TileWhere::InCell, cell};
-  const QPoint first = w_->PlaceTopLeft({false, 1, 1}), last = w_->PlaceTopLeft({false, kTrayColumns, kTrayRows});
+  const QPoint first = PlaceTopLeft({false, 1, 1}), last = PlaceTopLeft({false, kTrayColumns, kTrayRows});
   const int pitch = (last.x() - first.x()) / (kTrayColumns - 1);
   const QRect at = w_->I[tile]->geometry();
   const QPoint from = at.topLeft() - first;
@@ -275,7 +319,7 @@ QString TKeyboardPlay::TileDescription(int tile, const TileWhere& where) const {
     case TileWhere::Loose: place = QStringLiteral("lose im Spielfeld"); break;
     case TileWhere::OutsideWindow: place = QStringLiteral("außerhalb des Fensters"); break;
   }
-  if (w_->IsFixed(tile)) place += QStringLiteral("; fest");
+  if (play_->IsFixed(tile)) place += QStringLiteral("; fest");
   return TileSides(tile) + QStringLiteral("; ") + place;
 }
 
@@ -287,11 +331,11 @@ QString TKeyboardPlay::PlaceName(FieldPlace place) const {
   } else {
     // "Stein 7, oben Rot, ...": the tile's words without the colon after its number.
     name += TileSides(tile).replace(QStringLiteral(": "), QStringLiteral(", "));
-    if (w_->IsFixed(tile)) name += QStringLiteral(", fest");
+    if (play_->IsFixed(tile)) name += QStringLiteral(", fest");
   }
   if (place == cursorPlace_) {
-    if (keyTile_ != 0)
-      name += QStringLiteral("; in der Hand: ") + TileSides(keyTile_).replace(QStringLiteral(": "), QStringLiteral(", "));
+    if (const int inHand = play_->KeyTile(); inHand != 0)
+      name += QStringLiteral("; in der Hand: ") + TileSides(inHand).replace(QStringLiteral(": "), QStringLiteral(", "));
     if (!cursorNote_.isEmpty()) name += QStringLiteral("; ") + cursorNote_;
   }
   return name;
@@ -318,12 +362,10 @@ void TKeyboardPlay::NameTiles() {
     if (!image->HasPicture()) continue;
     // A name changes only with the tile's turns and where it lies, so a move renames just its tile.
     const TileWhere where = WhereTileLies(n, cellOf[static_cast<std::size_t>(n)]);
-    const int said = ((w_->Turns(n) * 8 + where.kind) * 64 + where.cell.column * 8 + where.cell.row) * 2 + w_->IsFixed(n);
+    const int said = ((play_->Turns(n) * 8 + where.kind) * 64 + where.cell.column * 8 + where.cell.row) * 2 + play_->IsFixed(n);
     if (said == namedAs_[static_cast<std::size_t>(n)]) continue;
     namedAs_[static_cast<std::size_t>(n)] = said;
     // The description says the same, for assistive technologies that read only that.
-    const QString text = TileDescription(n, where);
-    image->setAccessibleName(text);
-    image->setAccessibleDescription(text);
+    NameForScreenReaders(image, TileDescription(n, where));
   }
 }

@@ -3,17 +3,15 @@
 #include <QAccessibleWidget>
 #include <QMenuBar>
 
-#include "game_window.h"
-
 namespace {
 
 // The window, with the menu bar's corner among its children.
 class TWindowAccessible : public QAccessibleWidget {
  public:
-  explicit TWindowAccessible(TGameWindow* window) : QAccessibleWidget(window, QAccessible::Window) {}
+  explicit TWindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
   QWidget* Corner() const {
-    auto* window = static_cast<TGameWindow*>(widget());
-    return window->menuBar() ? window->menuBar()->cornerWidget(Qt::TopRightCorner) : nullptr;
+    const auto* bar = widget()->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    return bar ? bar->cornerWidget(Qt::TopRightCorner) : nullptr;
   }
   int childCount() const override { return QAccessibleWidget::childCount() + (Corner() ? 1 : 0); }
   QAccessibleInterface* child(int index) const override {
@@ -27,8 +25,9 @@ class TWindowAccessible : public QAccessibleWidget {
   }
 };
 
-QAccessibleInterface* MenuFactory(const QString&, QObject* object) {
-  if (auto* window = dynamic_cast<TGameWindow*>(object)) return new TWindowAccessible(window);
+QAccessibleInterface* MenuFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String("TGameWindow") && object->isWidgetType())
+    return new TWindowAccessible(static_cast<QWidget*>(object));
   return nullptr;
 }
 
@@ -42,7 +41,7 @@ void InstallMenuAccessibility() {
   (void)installed;
 }
 
-void ExposeCorner(TGameWindow* window) {
+void ExposeCorner(QWidget* window) {
   if (!QAccessible::isActive()) return;
   QAccessibleInterface* made = QAccessible::queryAccessibleInterface(window);
   if (made && !dynamic_cast<TWindowAccessible*>(made)) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));

@@ -7,100 +7,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QVBoxLayout>
 
-#include "drop_geometry.h"
-#include "game_window.h"
-#include "keyboard_play.h"
+#include "play.h"
 #include "raetsel.h"
-#include "shrunk_painting.h"
-#include "tileset.h"
 #include "utessaro.h"
 
 using namespace tessaro;
-
-// --- the fixed tiles in Tmemory -------------------------------------------------------------
-
-void PaintFixedMark(QPainter& painter, QSize tile) {
-  // A rivet where the diagonals cross: a dark dot in a white ring, clear on every colour and
-  // small enough to leave the triangles' colours readable. Drawn in the tile's own coordinates,
-  // so that it grows with the device scale and stays round; drawn once per size and scale and
-  // then copied, since the round edges cost more than the rest of a tile's paint.
-  static QImage mark;  // the rivet and the square around it, transparent outside
-  static QSize markFor;
-  const qreal scale = PaintedRatio(painter);
-  const qreal outer = tile.width() * 0.11, inner = tile.width() * 0.07;
-  const int half = static_cast<int>(outer) + 2;
-  const QPoint corner(tile.width() / 2 - half, tile.height() / 2 - half);
-  if (markFor != tile || mark.devicePixelRatio() != scale) {
-    mark = QImage(QSize(2 * half, 2 * half) * scale, QImage::Format_ARGB32_Premultiplied);
-    mark.setDevicePixelRatio(scale);
-    mark.fill(Qt::transparent);
-    QPainter p(&mark);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(Qt::NoPen);
-    const QPointF centre = QPointF(tile.width() / 2.0, tile.height() / 2.0) - corner;
-    p.setBrush(Qt::white);
-    p.drawEllipse(centre, outer, outer);
-    p.setBrush(QColor(0x20, 0x20, 0x20));
-    p.drawEllipse(centre, inner, inner);
-    markFor = tile;
-  }
-  painter.drawImage(corner, mark);
-}
-
-void TImage::SetFixed(bool fixed) {
-  if (fixed_ == fixed) return;
-  fixed_ = fixed;
-  update();
-}
-
-void Tmemory::SetFixedTiles(std::uint32_t fixed, const RaetselCode& code) {
-  // A refusal said at the cursor is stale once the tiles it named are no longer fixed.
-  if (fixed != fixed_) keys_->FixedTilesChanged();
-  fixed_ = fixed;
-  raetsel_ = code;
-  for (int n = 1; n <= kTileCount; ++n) I[n]->SetFixed(IsFixed(n));
-}
-
-void Tmemory::StartRaetsel(const Raetsel& raetsel) {
-  if (InDrag()) return;
-  PutBackKeyTile();
-  const RaetselCode& code = raetsel.code;
-  const Layout& fixed = raetsel.fixed;
-  const Frame frame = FrameColours(code.frame);
-  // The state a new game in that frame lays out, with the fixed tiles turned in their cells.
-  PlayState state = CaptureState();
-  state.bars = {frame.left, frame.right, frame.top, frame.bottom};
-  state.board.ResetBoard(frame.left, frame.right, frame.top, frame.bottom);
-  for (int n = 1; n <= kTileCount; ++n) {
-    const QPoint tray = PlaceTopLeft({false, SheetColumn(n) + 1, SheetRow(n) + 1});
-    state.tiles[static_cast<std::size_t>(n - 1)] = {tray.x(), tray.y(), 0};
-  }
-  state.fixed = 0;
-  state.raetsel = code;
-  Picture picture(kTileSize, kTileSize);
-  for (int column = 1; column <= kColumns; ++column)
-    for (int row = 1; row <= kRows; ++row) {
-      const Placement p = fixed[static_cast<std::size_t>(BoardState::CellIndex(column, row))];
-      if (p.tile == 0) continue;
-      state.tiles[static_cast<std::size_t>(p.tile - 1)] = {CellLeft(P1->x(), column), CellTop(row),
-                                                           static_cast<std::uint8_t>(p.turns)};
-      // Its sides read off its picture, as a drop reads them.
-      CutTile(Sheet(), p.tile, picture);
-      for (int t = 0; t < p.turns; ++t) Rotate90(picture);
-      state.board.PlaceTile(column, row, p.tile);
-      tessaro::SampleEdges(picture, state.board, column, row);
-      state.fixed |= 1u << (p.tile - 1);
-    }
-  ApplyState(state);
-  const int count = board.CountErrors();
-  ShowErrorCount(count, ErrorLabel(count));
-  RecordStep();
-}
 
 // --- the code dialog --------------------------------------------------------------------------
 
@@ -169,14 +84,16 @@ void TRaetselDialog::accept() {
 
 // --- the menu ---------------------------------------------------------------------------------
 
-TRaetselPlay::TRaetselPlay(TGameWindow* window, QMenu* menu) : QObject(window), window_(window) {
+TRaetselPlay::TRaetselPlay(QWidget* window, QMenu* menu, const TGamePanel& panel,
+                           std::function<const Solver&()> solver)
+    : QObject(window), window_(window), form_(panel.form()), play_(panel.play()), solver_(std::move(solver)) {
   NextNumber = [] { return static_cast<int>(QRandomGenerator::global()->bounded(1, kMaxRaetselNumber + 1)); };
   // Like every command of the menu, nothing while a tile is in hand; a tile in hand by keys
   // goes back first.
   const auto command = [this](QAction* action, std::function<void()> run) {
     connect(action, &QAction::triggered, this, [this, run] {
-      if (window_->form()->InDrag()) return;
-      window_->form()->PutBackKeyTile();
+      if (play_->InDrag()) return;
+      play_->PutBack();
       run();
     });
   };
@@ -194,18 +111,18 @@ TRaetselPlay::TRaetselPlay(TGameWindow* window, QMenu* menu) : QObject(window), 
   codeText_ = new QLabel(window);
   codeText_->setObjectName(QStringLiteral("raetselCode"));
   plainTitle_ = window->windowTitle();
+  connect(play_, &TPlay::Changed, this, &TRaetselPlay::Follow);
 }
 
 void TRaetselPlay::Start(const RaetselCode& code) {
-  const Raetsel made = MakeRaetsel(window_->solver(), code);
-  window_->form()->StartRaetsel(made);
+  const Solver& solver = solver_();
+  play_->StartRaetsel(MakeRaetsel(solver, code), solver);
 }
 
 void TRaetselPlay::StartNew(RaetselLevel level) {
-  Tmemory* form = window_->form();
-  const RaetselFrame frame = form->R2->isChecked()   ? RaetselFrame::Gelb
-                             : form->R3->isChecked() ? RaetselFrame::Mehrfarbig
-                                                     : RaetselFrame::Rot;
+  const RaetselFrame frame = form_->R2->isChecked()   ? RaetselFrame::Gelb
+                             : form_->R3->isChecked() ? RaetselFrame::Mehrfarbig
+                                                      : RaetselFrame::Rot;
   Start({frame, level, NextNumber()});
 }
 
@@ -213,14 +130,15 @@ void TRaetselPlay::OpenDialog() {
   if (!dialog_) {
     dialog_ = new TRaetselDialog(window_);
     connect(dialog_, &QDialog::accepted, this, [this] {
-      if (dialog_->code() && !window_->form()->InDrag()) Start(*dialog_->code());
+      if (dialog_->code() && !play_->InDrag()) Start(*dialog_->code());
     });
   }
   dialog_->open();
 }
 
-void TRaetselPlay::Follow() {
-  const RaetselCode& code = window_->form()->RaetselPlayed();
+void TRaetselPlay::Follow(TChange change) {
+  if (!change.HistoryChanged()) return;
+  const RaetselCode& code = play_->RaetselPlayed();
   const QString named = code.number == 0 ? QString() : QString::fromUtf8("Rätsel ") + QString::fromStdString(FormatRaetselCode(code));
   const QString title = named.isEmpty() ? plainTitle_ : plainTitle_ + QString::fromUtf8(" – ") + named;
   if (window_->windowTitle() != title) window_->setWindowTitle(title);
@@ -229,6 +147,6 @@ void TRaetselPlay::Follow() {
 }
 
 void TRaetselPlay::CopyCode() {
-  const RaetselCode& code = window_->form()->RaetselPlayed();
+  const RaetselCode& code = play_->RaetselPlayed();
   if (code.number != 0) QGuiApplication::clipboard()->setText(QString::fromStdString(FormatRaetselCode(code)));
 }

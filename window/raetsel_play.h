@@ -1,8 +1,8 @@
 #pragma once
 // Rätsel in the window: the menu entries that start one, the dialog that takes a code, and the
 // code while one is played, in the window's title and in the menu bar (where full screen shows
-// it too), to be copied from the menu. The Rätsel themselves come from the model
-// (raetsel.h); the window locks their fixed tiles (Tmemory::IsFixed) and marks them.
+// it too), to be copied from the menu. The Rätsel themselves come from the model (raetsel.h);
+// the state of play locks their fixed tiles (TPlay::IsFixed) and the tiles show their mark.
 
 #include <QDialog>
 #include <QObject>
@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+#include "game_panel.h"
+#include "moves.h"
 #include "raetsel_code.h"
 
 class QAction;
@@ -17,7 +19,12 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class TGameWindow;
+class TPlay;
+class Tmemory;
+
+namespace tessaro {
+class Solver;
+}  // namespace tessaro
 
 // Asks for a code. OK with a text that is no code says what is wrong and keeps the dialog open.
 class TRaetselDialog : public QDialog {
@@ -48,8 +55,9 @@ class TRaetselDialog : public QDialog {
 class TRaetselPlay : public QObject {
  public:
   // Adds "Neues Rätsel" with its three levels, "Rätsel eingeben…" and "Code kopieren" to the
-  // menu, at its end.
-  TRaetselPlay(TGameWindow* window, QMenu* menu);
+  // menu, at its end. The Rätsel are made with the solver given and played on the panel; the code
+  // dialog opens over the window, whose title names the Rätsel being played.
+  TRaetselPlay(QWidget* window, QMenu* menu, const TGamePanel& panel, std::function<const tessaro::Solver&()> solver);
 
   QMenu* newMenu() const { return newMenu_; }
   QAction* levelAction(tessaro::RaetselLevel level) const { return levels_[static_cast<int>(level)]; }
@@ -67,9 +75,6 @@ class TRaetselPlay : public QObject {
   void StartNew(tessaro::RaetselLevel level);
   // Opens the code dialog; a code it takes starts its Rätsel.
   void OpenDialog();
-  // After every step, undo and redo: the window's title and the code's text name the Rätsel
-  // being played, and its code can be copied.
-  void Follow();
   // What "Code kopieren" does: exactly the code, "rot-schwer-4711", on the clipboard.
   void CopyCode();
 
@@ -77,7 +82,14 @@ class TRaetselPlay : public QObject {
   std::function<int()> NextNumber;
 
  private:
-  TGameWindow* window_;
+  // After every change of the history: the window's title and the code's text name the Rätsel
+  // being played, and its code can be copied.
+  void Follow(TChange change);
+
+  QWidget* window_;
+  Tmemory* form_;
+  TPlay* play_;
+  std::function<const tessaro::Solver&()> solver_;
   QMenu* newMenu_;
   QAction* levels_[3];
   QAction* enter_;

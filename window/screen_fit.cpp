@@ -26,10 +26,16 @@ double FittingFactor(QSizeF natural, QMargins frame, QSize area, double ceiling,
   return std::max(f, 0.0);
 }
 
+QPoint Centred(QSize window, QRect area) {
+  return {std::max(area.left(), area.left() + (area.width() - window.width()) / 2),
+          std::max(area.top(), area.top() + (area.height() - window.height()) / 2)};
+}
+
 QPoint PlaceInside(QSize window, QMargins frame, QRect area) {
   // As before: the window's own area centred, its top no higher than the work area's.
-  int left = std::max(area.left(), area.left() + (area.width() - window.width()) / 2);
-  int top = std::max(area.top(), area.top() + (area.height() - window.height()) / 2);
+  const QPoint centred = Centred(window, area);
+  int left = centred.x();
+  int top = centred.y();
   // Then the whole frame inside; where it cannot fit, its top-left edge stays in view.
   const int outerRight = left + window.width() + frame.right();
   const int outerBottom = top + window.height() + frame.bottom();

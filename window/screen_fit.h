@@ -22,6 +22,9 @@ namespace screenfit {
 // direction, so that some position puts the whole frame inside.
 double FittingFactor(QSizeF natural, QMargins frame, QSize area, double ceiling, double unit = 1);
 
+// The window's own area centred in the area, its top-left neither above nor left of the area's.
+QPoint Centred(QSize window, QRect area);
+
 // Where the window's own area goes: centred in the work area as the game always did, then moved
 // as little as needed for the whole frame, title bar included, to lie inside it. A frame larger
 // than the area keeps its title bar and left edge inside.

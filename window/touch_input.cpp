@@ -19,7 +19,8 @@ bool IsTouch(const QMouseEvent& event) {
 }  // namespace
 
 TTouchInput::TTouchInput(Tmemory* form) : QObject(form), form_(form) {
-  // Installed after the form's own filter, so it sees the panel's events first.
+  // Installed after the form's and the keyboard play's filters, so it sees the panel's events
+  // first: a finger's press held back reaches neither.
   form_->P8->installEventFilter(this);
 }
 
@@ -29,7 +30,7 @@ bool TTouchInput::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_) {
     if (event->type() == QEvent::TouchCancel) {
       Forget();
-      if (form_->InDrag()) form_->EndDrag();
+      if (form_->Selected != 0) form_->EndDrag();
     }
     return false;
   }

@@ -17,7 +17,7 @@ class Tmemory;
 
 class TTouchInput : public QObject {
  public:
-  // Watches the form's client panel; the mouse passes untouched.
+  // Watches the form's client panel; the mouse passes untouched. Goes before the form does.
   explicit TTouchInput(Tmemory* form);
   ~TTouchInput() override;
 

@@ -1,31 +1,17 @@
 #include "utessaro.h"
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QFileInfo>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPixmap>
-#include <QResource>
 #include <QScreen>
-#include <QStyle>
-
-#include <algorithm>
-#include <cmath>
-#include <utility>
 
 #include "drop_geometry.h"
-#include "field_accessible.h"
-#include "keyboard_play.h"
-#include "hint.h"
 #include "main_icon.h"
-#include "stacking.h"
-#include "tile_smoothing.h"
+#include "screen_fit.h"
 #include "tileset.h"
-#include "touch_input.h"
 
 using namespace tessaro;
 
@@ -35,9 +21,6 @@ namespace {
 
 constexpr int kClientWidth = 958;
 constexpr int kClientHeight = 720;
-constexpr int kTrayLeft = 78;   // tray column i starts at i * 80 + 78
-constexpr int kTrayTop = 72;    // tray row j starts at j * 80 + 72
-constexpr int kTrayPitch = 80;
 constexpr int kCreatedLeft = 48;  // where the tiles are created, before the first game moves them
 
 const char* const kTaskText =
@@ -46,11 +29,6 @@ const char* const kTaskText =
     "Die äußeren Felder müssen die Farbe des Rahmens besitzen.\r\n"
     "Ein Klick mit der rechten Maustaste dreht ein Quadrat um 90°.";
 
-QColor ToQColor(EdgeColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
-
-constexpr std::array<EdgeColor, 4> kRedBars{kRed, kRed, kRed, kRed};
-constexpr std::array<EdgeColor, 4> kYellowBars{kYellow, kYellow, kYellow, kYellow};
-constexpr std::array<EdgeColor, 4> kMixedBars{kRed, kYellow, kRed, kYellow};
 
 // The first widget below parent, in the order findChildren() lists them (each child before its
 // own children), named name in any case; without listing them all, as each new game asks for 24.
@@ -63,258 +41,11 @@ QWidget* FirstNamed(const QObject* parent, const QString& name) {
   return nullptr;
 }
 
-// Sizes a label of plain text without frame, margin, indent or word wrap as adjustSize() does,
-// to its text's bounding box, measuring the text once: the label's own size hint lays it out
-// three times over, which for the task text is a tenth of a millisecond of every start.
-void FitToText(QLabel* label) {
-  label->resize(label->fontMetrics().boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, label->text()).size());
-}
-
 }  // namespace
-
-TileSheet LoadTileSheet() {
-  // Stored uncompressed, the sheet is read in place from the program's own image, which
-  // outlives every window.
-  const QResource resource(QStringLiteral(":/assets/tilesheet.bmp"));
-  if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
-    const std::span<const std::uint8_t> bytes(resource.data(), static_cast<std::size_t>(resource.size()));
-    if (std::optional<TileSheet> sheet = TileSheet::Open(bytes)) return std::move(*sheet);
-  }
-  // Only a damaged build gets here; the drawing rule gives the same pixels.
-  qWarning("The tile sheet inside the program cannot be read; drawing it instead.");
-  return TileSheet::Drawn();
-}
-
-// --- components -------------------------------------------------------------------------
-
-TPanel::TPanel(QWidget* parent, const char* name, QRect geometry, EdgeColor color) : QWidget(parent), color_(color) {
-  setObjectName(QString::fromLatin1(name));
-  setGeometry(geometry);
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void TPanel::SetColor(EdgeColor color) {
-  color_ = color;
-  update();
-}
-
-void TPanel::paintEvent(QPaintEvent* event) {
-  QPainter(this).fillRect(event->rect(), ToQColor(color_));
-}
-
-bool TPanel::PaintShrunk(QPainter& painter, QRect place) {
-  painter.fillRect(place, ToQColor(color_));
-  return true;
-}
-
-TImage::TImage(QWidget* parent, const char* name, QRect geometry, int number) : QWidget(parent), number_(number) {
-  setObjectName(QString::fromLatin1(name));
-  setGeometry(geometry);
-  setCursor(Qt::PointingHandCursor);
-  // The client panel hit-tests tiles itself, so that only a left press captures the pointer.
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void TImage::CopyRect(const TileSheet& source, int left, int top) {
-  source_ = &source;
-  sourceRect_ = {left, top, width(), height()};
-  picture_ = Picture();
-  view_ = QImage();
-  update();
-}
-
-const Picture& TImage::picture() const {
-  if (source_) {
-    picture_ = Picture(sourceRect_.width(), sourceRect_.height(), Picture::Unfilled{});
-    source_->CopyTo(picture_, sourceRect_.x(), sourceRect_.y());
-    source_ = nullptr;
-  }
-  return picture_;
-}
-
-EdgeColor TImage::Pixel(int x, int y) const {
-  return source_ ? source_->Pixel(sourceRect_.x() + x, sourceRect_.y() + y) : picture_.Pixel(x, y);
-}
-
-Picture& TImage::picture() { return const_cast<Picture&>(std::as_const(*this).picture()); }
-
-TImage::~TImage() = default;
-
-namespace {
-// Qt's raster engine hands a fill of more than 96 spans to its thread pool and waits for it,
-// which for a tile costs more than the fill: a tile is drawn in bands that it fills at once.
-constexpr int kBandRows = 40;
-
-// Draws the image at the point in bands of the given number of its rows.
-void DrawInBands(QPainter& painter, QPoint at, const QImage& image, int rows) {
-  for (int band = 0; band < image.height(); band += rows)
-    painter.drawImage(at + QPoint(0, band), image, QRect(0, band, image.width(), std::min(rows, image.height() - band)));
-}
-}  // namespace
-
-void TImage::PaintFromSheet(QPainter& painter, QRect area) const {
-  area &= rect();
-  if (area.isEmpty()) return;
-  // The rows to be drawn, cut afresh at every paint into pixels all images share, in Qt's own
-  // 32-bit format, which it copies to the screen without converting.
-  static QImage rows;
-  if (rows.size() != sourceRect_.size()) rows = QImage(sourceRect_.size(), QImage::Format_RGB32);
-  source_->CopyToScreen(reinterpret_cast<std::uint32_t*>(rows.bits()), rows.bytesPerLine() / 4, sourceRect_.x(),
-                        sourceRect_.y(), sourceRect_.width(), area.top(), area.height());
-  painter.drawImage(QPoint(0, area.top()), rows, QRect(0, area.top(), rows.width(), area.height()));
-}
-
-void TImage::paintEvent(QPaintEvent* event) {
-  if (!HasPicture()) return;
-  QPainter painter(this);
-  // Not the widget's ratio: below scale 1 the tile paints at full size into an image that the
-  // window then shrinks (shrunk_painting.h).
-  const qreal scale = PaintedRatio(painter);
-  if (source_ && scale == 1) {
-    PaintFromSheet(painter, event->rect());
-    if (fixed_) PaintFixedMark(painter, size());
-    return;
-  }
-  const Picture& shown = picture();
-  if (scale != std::floor(scale)) {
-    // Drawn in device pixels, from the device pixel Qt puts the image's top-left at.
-    const QTransform toDevice = painter.deviceTransform();
-    if (toDevice.type() <= QTransform::TxScale) {
-      if (!smooth_) smooth_ = std::make_unique<TSmoothedPicture>();
-      const QPointF origin = toDevice.map(QPointF(0, 0));
-      const QSize device = (QSizeF(shown.Width(), shown.Height()) * scale).toSize();
-      painter.setWorldTransform(toDevice.inverted());
-      DrawInBands(painter, QPoint(qRound(origin.x()), qRound(origin.y())), smooth_->For(shown, device), kBandRows);
-      if (fixed_) {
-        painter.resetTransform();  // the mark is drawn in the tile's own pixels, as at whole scales
-        PaintFixedMark(painter, size());
-      }
-      return;
-    }
-  }
-  const auto* bits = reinterpret_cast<const uchar*>(shown.Data());
-  if (view_.constBits() != bits || view_.width() != shown.Width())
-    view_ = QImage(bits, shown.Width(), shown.Height(), shown.BytesPerLine(), QImage::Format_RGBX8888);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  if (scale <= 1)
-    painter.drawImage(QPoint(0, 0), view_);
-  else  // scaled up, in bands of whole picture rows, as at fractional scales
-    DrawInBands(painter, QPoint(0, 0), view_, std::max(1, static_cast<int>(kBandRows / scale)));
-  if (fixed_) PaintFixedMark(painter, size());
-}
-
-bool TImage::PaintShrunk(QPainter& painter, QRect place) {
-  if (fixed_) return false;
-  if (!HasPicture()) return true;
-  if (!smooth_) smooth_ = std::make_unique<TSmoothedPicture>();
-  DrawInBands(painter, place.topLeft(), smooth_->For(picture(), place.size()), kBandRows);
-  return true;
-}
-
-TSheetImage::TSheetImage(QWidget* parent, const char* name, QRect geometry, TileSheet sheet)
-    : TImage(parent, name, geometry), sheet_(std::move(sheet)) {}
-
-TCountLabel::TCountLabel(const QString& text, TPanel* panel) : QLabel(text, panel), panel_(panel) {}
-
-bool TCountLabel::OnBarePanel() const {
-  for (QObject* child : panel_->children()) {  // bottom first, as drawn
-    if (child == this) return true;            // what follows is drawn above
-    if (auto* w = qobject_cast<QWidget*>(child); w && w->isVisible() && w->geometry().intersects(geometry())) return false;
-  }
-  return true;
-}
-
-void TCountLabel::paintEvent(QPaintEvent* event) {
-  QBackingStore* store = window()->backingStore();
-  const auto* target = store ? dynamic_cast<const QImage*>(store->paintDevice()) : nullptr;
-  // The label's own drawing, for anything but plain text with nothing but the panel beneath.
-  if (!target || textFormat() == Qt::RichText || Qt::mightBeRichText(text()) || margin() != 0 || indent() > 0 ||
-      !OnBarePanel()) {
-    QLabel::paintEvent(event);
-    return;
-  }
-  if (panel_->Color() != drawnOver_) {
-    drawn_.clear();
-    drawnOver_ = panel_->Color();
-  }
-  QImage& image = drawn_[text()];
-  // Below scale 1 the label paints at full size and the window shrinks it (shrunk_painting.h).
-  const qreal scale = std::max<qreal>(1, target->devicePixelRatio());
-  if (image.format() != target->format() || image.devicePixelRatio() != scale || image.deviceIndependentSize() != QSizeF(size())) {
-    // Drawn as the label draws its plain text, over the panel's colour, in the window's own
-    // pixel format and scale: the pixels the window would get.
-    image = QImage((QSizeF(size()) * scale).toSize(), target->format());
-    image.setDevicePixelRatio(scale);
-    image.fill(QColor(RedOf(panel_->Color()), GreenOf(panel_->Color()), BlueOf(panel_->Color())));
-    QPainter painter(&image);
-    painter.setFont(font());
-    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
-    const int flags = int(align) | (layoutDirection() == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
-    style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), text(), foregroundRole());
-  }
-  QPainter(this).drawImage(QPoint(0, 0), image);
-}
-
-void TCountLabel::changeEvent(QEvent* event) {
-  switch (event->type()) {
-    case QEvent::FontChange:
-    case QEvent::PaletteChange:
-    case QEvent::StyleChange:
-    case QEvent::EnabledChange: drawn_.clear(); break;
-    default: break;
-  }
-  QLabel::changeEvent(event);
-}
-
-TRadio::TRadio(QWidget* parent, const char* name, QRect geometry, const QString& caption)
-    : QRadioButton(caption, parent) {
-  setObjectName(QString::fromLatin1(name));
-  setGeometry(geometry);
-  setFocusPolicy(Qt::ClickFocus);
-  // Tab reaches only the checked button of the group.
-  connect(this, &QAbstractButton::toggled, this,
-          [this](bool on) { setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus); });
-}
-
-void TRadio::CheckQuietly() {
-  // The group unchecks the others, which must not report either.
-  QList<TRadio*> group;
-  for (QObject* child : parent()->children())
-    if (auto* radio = dynamic_cast<TRadio*>(child)) group.append(radio);
-  const bool hadFocus = std::any_of(group.begin(), group.end(), [](TRadio* r) { return r->hasFocus(); });
-  for (TRadio* radio : group) radio->blockSignals(true);
-  setChecked(true);
-  for (TRadio* radio : group) {
-    radio->blockSignals(false);
-    radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
-  }
-  // As the arrow keys do, the focus goes with the choice.
-  if (hadFocus) setFocus(Qt::OtherFocusReason);
-}
-
-void TRadio::keyPressEvent(QKeyEvent* event) {
-  int step = 0;
-  switch (event->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Up: step = -1; break;
-    case Qt::Key_Right:
-    case Qt::Key_Down: step = 1; break;
-    default: QRadioButton::keyPressEvent(event); return;
-  }
-  QList<TRadio*> group;
-  for (QObject* child : parent()->children())
-    if (auto* radio = dynamic_cast<TRadio*>(child)) group.append(radio);
-  const auto count = group.size();
-  TRadio* next = group[(group.indexOf(this) + step + count) % count];
-  next->setFocus(Qt::TabFocusReason);
-  next->setChecked(true);
-}
 
 // --- the window -------------------------------------------------------------------------
 
 Tmemory::Tmemory(QWidget* parent) : QWidget(parent, parent ? Qt::Widget : kGameWindowFlags) {
-  // Before the field exists: a listening screen reader may ask for its view at once.
-  InstallFieldAccessibility();
   setObjectName(QStringLiteral("memory"));
   setWindowTitle(QStringLiteral("Tessaro-Quadrate"));
   setFixedSize(kClientWidth, kClientHeight);
@@ -329,7 +60,7 @@ Tmemory::Tmemory(QWidget* parent) : QWidget(parent, parent ? Qt::Widget : kGameW
   L1 = new TCountLabel(QStringLiteral("0 Fehler"), P8);
   L1->setObjectName(QStringLiteral("L1"));
   L1->move(792, 480);
-  FitToText(L1);
+  L1->ShowCount(0, L1->text());  // sized to its text, and that size kept for the first game's count
   L1->setAttribute(Qt::WA_TransparentForMouseEvents);
   P1 = new TPanel(P8, "P1", {528, 160, 8, 301}, kRed);
   P7 = new TPanel(P8, "P7", {0, 604, kClientWidth, 116}, 0xF0F0F0);
@@ -353,8 +84,6 @@ Tmemory::Tmemory(QWidget* parent) : QWidget(parent, parent ? Qt::Widget : kGameW
   // The bars take the pointer over their own area, but the client panel decides (see PointerEvent).
   for (TPanel* bar : {P1, P2, P3, P4}) bar->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-  keys_ = new TKeyboardPlay(this);  // F6 and the keys of the field; what a screen reader is told
-
   setTabOrder(R1, R2);
   setTabOrder(R2, R3);
   setTabOrder(R3, D1);
@@ -362,9 +91,6 @@ Tmemory::Tmemory(QWidget* parent) : QWidget(parent, parent ? Qt::Widget : kGameW
 
   P8->setMouseTracking(true);
   P8->installEventFilter(this);
-  new TTouchInput(this);  // a finger's tap turns a tile
-  // A press on the button or a frame choice first puts back a tile in hand by keys.
-  for (QWidget* w : std::initializer_list<QWidget*>{D1, R1, R2, R3}) w->installEventFilter(this);
   connect(D1, &QPushButton::clicked, this, [this] { FormActivate(D1); });
   for (TRadio* radio : {R1, R2, R3})
     connect(radio, &QAbstractButton::toggled, this, [this, radio](bool on) {
@@ -383,6 +109,7 @@ Tmemory::Tmemory(QWidget* parent) : QWidget(parent, parent ? Qt::Widget : kGameW
 
 Tmemory::~Tmemory() {
   if (memory == this) memory = nullptr;
+  keeper_ = nullptr;  // it goes with the children: no move reaches it any more
 }
 
 QWidget* Tmemory::FindComponent(const QString& name) const { return FirstNamed(this, name); }
@@ -409,13 +136,21 @@ void Tmemory::StartFirstGame() {
   FormActivate(this);
 }
 
+void Tmemory::TakeOverGame() {
+  firstShown_ = true;
+  centred_ = true;  // the window that takes the game over is placed by its maker
+  const TileSheet& sheet = Sheet();
+  for (int n = 1; n <= kTileCount; ++n) {
+    Tiles[n] = I[n];
+    I[n]->CopyRect(sheet, SheetLeft(n), SheetTop(n));
+  }
+}
+
 void Tmemory::CentreOnScreen() {
   // The whole window, with a menu bar if it has one.
   QWidget* top = window();
   const QRect screen = (top->screen() ? top->screen() : QGuiApplication::primaryScreen())->availableGeometry();
-  const int left = std::max(screen.left(), screen.left() + (screen.width() - top->width()) / 2);
-  const int upper = std::max(screen.top(), screen.top() + (screen.height() - top->height()) / 2);
-  top->move(left, upper);
+  top->move(screenfit::Centred(top->size(), screen));
 }
 
 // --- new game and frame choice ------------------------------------------------------------
@@ -434,17 +169,10 @@ void Tmemory::FormActivate(QObject*) {
       tile->CopyRect(sheet, i * kSheetPitchX, j * kSheetPitchY);
     }
   Selected = 0;
-  keys_->Drop();  // a new game ends a move by keys too
-  SetFixedTiles(0, {});  // and ends a Rätsel
-  turns_.fill(0);
   // The empty board counts no mismatch; a stale count would describe the last game.
   const int count = board.CountErrors();
-  ShowErrorCount(count, ErrorLabel(count));
-  if (history_)
-    RecordStep();
-  else
-    history_.emplace(CaptureState());
-  keys_->NameTiles();
+  L1->ShowCount(count, QString::fromStdString(ErrorLabel(count)));
+  if (keeper_) keeper_->Done(TMove::NewGame);
 }
 
 void Tmemory::R1C(QObject* sender) {
@@ -469,23 +197,8 @@ void Tmemory::SampleEdges(int tile, int column, int row) {
 
 void Tmemory::Evaluate() {
   const Evaluation e = board.Evaluate();
-  ShowErrorCount(e.count, e.label);
+  L1->ShowCount(e.count, QString::fromStdString(e.label));
   if (e.solved) ShowMessage(QString::fromUtf8(kSolvedMessage));
-}
-
-void Tmemory::ShowErrorCount(int count, const std::string& label) {
-  // A new text is announced to a screen reader by the label itself; the same text is not.
-  L1->setText(QString::fromStdString(label));
-  // Measuring the text lays it out, most of a drop; there are only 41 counts, so each one's size
-  // is measured once and then reused.
-  QSize& size = errorLabelSizes_.at(static_cast<std::size_t>(count));
-  if (!size.isValid()) {
-    FitToText(L1);
-    size = L1->size();
-  } else {
-    L1->resize(size);
-  }
-  keys_->CountChanged();
 }
 
 // --- pointer routing ------------------------------------------------------------------------
@@ -496,17 +209,8 @@ void Tmemory::ShowErrorCount(int count, const std::string& label) {
 // topmost tile under the pointer, and the bars, the strip and the label swallow what hits them.
 
 bool Tmemory::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != P8) {
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) PutBackKeyTile();
-    return QWidget::eventFilter(watched, event);
-  }
   if (watched == P8) {
     switch (event->type()) {
-      case QEvent::KeyPress:
-        if (keys_->Key(static_cast<QKeyEvent*>(event))) return true;
-        break;
-      case QEvent::FocusIn: keys_->FocusIn(); break;
-      case QEvent::FocusOut: keys_->FocusOut(); break;
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:  // the second press of a double click is a press
       case QEvent::MouseMove:
@@ -534,12 +238,10 @@ void Tmemory::PointerEvent(QMouseEvent* event) {
   const bool release = event->type() == QEvent::MouseButtonRelease;
   const Qt::MouseButton button = event->button();
 
-  // A tile in hand by keys goes back before the mouse acts.
-  if (press) PutBackKeyTile();
   // A left press whose release never arrived: end the drag where the pointer was last seen.
   if (captured_ && (!(event->buttons() & Qt::LeftButton) || (press && button == Qt::LeftButton)) &&
       !(release && button == Qt::LeftButton))
-    EndDragAtLastPointer();
+    EndDrag();
   lastPointer_ = p;
 
   TImage* target = nullptr;
@@ -548,8 +250,9 @@ void Tmemory::PointerEvent(QMouseEvent* event) {
   } else {
     QWidget* hit = TopmostAt(p);
     target = dynamic_cast<TImage*>(hit);
-    // A hand over what can be taken: not over a Rätsel's fixed tile.
-    const Qt::CursorShape shape = target && !IsFixed(target->Number()) ? Qt::PointingHandCursor : Qt::ArrowCursor;
+    // A hand over what can be taken: not over a tile the keeper refuses (a Rätsel's fixed one).
+    const bool takes = target && (!keeper_ || keeper_->MayTake(target->Number()));
+    const Qt::CursorShape shape = takes ? Qt::PointingHandCursor : Qt::ArrowCursor;
     if (P8->cursor().shape() != shape) P8->setCursor(shape);
     if (press && button == Qt::LeftButton) captured_ = hit ? hit : P8;
   }
@@ -566,7 +269,7 @@ void Tmemory::PointerEvent(QMouseEvent* event) {
   if (release && button == Qt::LeftButton) captured_ = nullptr;
 }
 
-void Tmemory::EndDragAtLastPointer() {
+void Tmemory::EndDrag() {
   captured_ = nullptr;
   if (Selected != 0)
     I1U(Tiles[Selected], Qt::LeftButton, Qt::NoModifier, lastPointer_.x() - DragLeft, lastPointer_.y() - DragTop);
@@ -577,20 +280,13 @@ bool Tmemory::event(QEvent* event) {
   // Our own message box taking the focus is no such loss. A window reports this to all its
   // widgets, so it arrives whether or not this is the window itself.
   if (event->type() == QEvent::WindowDeactivate && !isActiveWindow() && !QApplication::activeModalWidget())
-    EndDragAtLastPointer();
+    EndDrag();
   return QWidget::event(event);
-}
-
-void Tmemory::changeEvent(QEvent* event) {
-  // A new font or style sizes the label's texts anew.
-  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) errorLabelSizes_.fill(QSize());
-  QWidget::changeEvent(event);
 }
 
 // --- dragging, dropping and turning ---------------------------------------------------------
 
 void Tmemory::BringToFront(TImage* tile) {
-  // Above every tile and the label, still beneath the bars and the strip.
   tile->stackUnder(P1);
   // Only the tile last taken in hand is marked opaque. Qt then shifts its pixels on a move
   // instead of repainting them, while the client panel's opaque area, which Qt works out
@@ -618,7 +314,7 @@ void Tmemory::I1D(TImage* sender, Qt::MouseButton button, Qt::KeyboardModifiers,
   if (button != Qt::LeftButton && button != Qt::RightButton) return;  // the middle button does nothing
   int n = 1;
   while (Tiles[n] != sender) ++n;
-  if (IsFixed(n)) return;  // a Rätsel's fixed tile is neither picked up nor turned
+  if (keeper_ && !keeper_->MayTake(n)) return;  // a Rätsel's fixed tile is neither picked up nor turned
   const bool endsDrag = Selected != 0;  // only the tile in hand can be pressed then
   Selected = n;
 
@@ -634,20 +330,20 @@ void Tmemory::I1D(TImage* sender, Qt::MouseButton button, Qt::KeyboardModifiers,
 
   // Right press: a quarter turn where the tile lies.
   Rotate90(sender->picture());
-  turns_[n] = (turns_[n] + 1) % 4;
+  if (keeper_) keeper_->Turned(n);
   sender->update();
   const Cell cell = board.FindTile(n);
   if (cell.column * cell.row != 0) {
     SampleEdges(n, cell.column, cell.row);
-    RecordStep();
+    if (keeper_) keeper_->Done(TMove::Turn);
     Evaluate();
   } else if (endsDrag) {
     // The drag ends here, so score it as a drop would.
     PlaceIfOnFreeCell(n);
-    RecordStep();
+    if (keeper_) keeper_->Done(TMove::Turn);
     Evaluate();
-  } else {
-    RecordStep();
+  } else if (keeper_) {
+    keeper_->Done(TMove::Turn);
   }
   Selected = 0;
 }
@@ -680,192 +376,7 @@ void Tmemory::I1U(TImage*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
   tile->move(drop.left, drop.top);
   if (!placed) PlaceIfOnFreeCell(Selected);  // a tile resting exactly on a free cell counts
   Selected = 0;
-  RecordStep();
-  Evaluate();
-}
-
-// --- the history of play ----------------------------------------------------------------------
-
-PlayState Tmemory::CaptureState() const {
-  PlayState state;
-  for (int n = 1; n <= kTileCount; ++n)
-    state.tiles[n - 1] = {I[n]->x(), I[n]->y(), turns_[n]};
-  state.bars = {P1->Color(), P2->Color(), P3->Color(), P4->Color()};
-  state.board = board;
-  state.stacking = CurrentStacking();
-  state.fixed = fixed_;
-  state.raetsel = raetsel_;
-  return state;
-}
-
-TRadio* Tmemory::ChoiceFor(const std::array<EdgeColor, 4>& bars) const {
-  if (bars == kYellowBars) return R2;
-  if (bars == kMixedBars) return R3;
-  return R1;
-}
-
-void Tmemory::ApplyState(const PlayState& state) {
-  TPanel* const bars[] = {P1, P2, P3, P4};
-  for (std::size_t i = 0; i < 4; ++i)
-    if (bars[i]->Color() != state.bars[i]) bars[i]->SetColor(state.bars[i]);
-  if (TRadio* choice = ChoiceFor(state.bars); !choice->isChecked()) choice->CheckQuietly();
-
-  const TileSheet& sheet = sheetImage_->sheet();
-  for (int n = 1; n <= kTileCount; ++n) {
-    TImage* tile = I[n];
-    const TileState& t = state.tiles[n - 1];
-    if (turns_[n] != t.turns) {
-      // Turned on as often as it takes, or cut afresh and turned as often as then, whichever
-      // is fewer turns: four turns give back every pixel, so either is the picture it was.
-      const int onward = (t.turns - turns_[n] + 4) % 4;
-      if (onward > t.turns) {
-        tile->CopyRect(sheet, SheetLeft(n), SheetTop(n));
-        for (int k = 0; k < t.turns; ++k) Rotate90(tile->picture());
-      } else {
-        for (int k = 0; k < onward; ++k) Rotate90(tile->picture());
-      }
-      tile->update();
-      turns_[n] = t.turns;
-    }
-    if (tile->x() != t.left || tile->y() != t.top) tile->move(t.left, t.top);
-  }
-  Restack(state.stacking);
-  board = state.board;
-  SetFixedTiles(state.fixed, state.raetsel);
-  Selected = 0;
-  keys_->NameTiles();
-}
-
-Stacking Tmemory::CurrentStacking() const {
-  Stacking order{};
-  std::size_t at = 0;
-  for (QObject* child : P8->children()) {
-    if (child == L1)
-      order[at++] = 0;
-    else if (auto* tile = dynamic_cast<TImage*>(child))
-      order[at++] = static_cast<std::uint8_t>(tile->Number());
-  }
-  return order;
-}
-
-void Tmemory::Restack(const Stacking& order) {
-  const auto widget = [this](std::uint8_t item) -> QWidget* { return item == 0 ? static_cast<QWidget*>(L1) : I[item]; };
-  // The top of the tiles and the label lies directly beneath the bars.
-  for (const StackMove& m : RestackMoves(CurrentStacking(), order))
-    widget(m.item)->stackUnder(m.beneath == kStackTop ? P1 : widget(static_cast<std::uint8_t>(m.beneath)));
-}
-
-// --- moves the game makes for the player ------------------------------------------------------
-
-const TileSheet& Tmemory::Sheet() const { return sheetImage_->sheet(); }
-
-void Tmemory::TurnTo(int tile, int turns) {
-  if (turns_[tile] == turns) return;
-  while (turns_[tile] != turns) {
-    Rotate90(Tiles[tile]->picture());
-    turns_[tile] = (turns_[tile] + 1) % 4;
-  }
-  Tiles[tile]->update();
-}
-
-void Tmemory::PutInCell(int tile, Cell cell, int turns) {
-  board.ReleaseTile(tile);
-  TurnTo(tile, turns);
-  BringToFront(Tiles[tile]);
-  Tiles[tile]->move(CellLeft(P1->x(), cell.column), CellTop(cell.row));
-  board.PlaceTile(cell.column, cell.row, tile);
-  SampleEdges(tile, cell.column, cell.row);
-}
-
-Cell Tmemory::PutInTray(int tile) {
-  const Cell left = board.FindTile(tile);
-  board.ReleaseTile(tile);
-  BringToFront(Tiles[tile]);
-  Tiles[tile]->move(PlaceTopLeft({false, SheetColumn(tile) + 1, SheetRow(tile) + 1}));
-  return left;
-}
-
-QPoint Tmemory::PlaceTopLeft(FieldPlace place) const {
-  if (place.square) return {CellLeft(P1->x(), place.column), CellTop(place.row)};
-  return {(place.column - 1) * kTrayPitch + kTrayLeft, (place.row - 1) * kTrayPitch + kTrayTop};
-}
-
-void Tmemory::CarryOut(const HintMove& move) {
-  if (InDrag()) return;
-  PutBackKeyTile();
-  switch (move.kind) {
-    case HintMove::Kind::None: return;
-    case HintMove::Kind::Place: PutInCell(move.tile, move.cell, move.turns); break;
-    case HintMove::Kind::TakeBack: {
-      const Cell left = PutInTray(move.tile);
-      if (left.column == 0) break;
-      // A tile left lying exactly on that cell now rests on a free cell, which counts as it
-      // does after a drop: the topmost such tile is entered there.
-      const QPoint cell(CellLeft(P1->x(), left.column), CellTop(left.row));
-      const QObjectList& stack = P8->children();
-      for (auto it = stack.crbegin(); it != stack.crend(); ++it)
-        if (auto* other = dynamic_cast<TImage*>(*it); other && other->Number() != 0 && other->pos() == cell &&
-                                                      board.FindTile(other->Number()).column == 0) {
-          PlaceIfOnFreeCell(other->Number());
-          break;
-        }
-      break;
-    }
-  }
-  RecordStep();
-  Evaluate();
-}
-
-void Tmemory::ShowSolution(const SolutionPlan& plan) {
-  if (InDrag()) return;
-  PutBackKeyTile();
-  for (int tile : plan.takenBack) PutInTray(tile);
-  // Every cell left empty gets its tile, so no cell is left free under a tile lying on it.
-  for (int cell = 0; cell < kColumns * kRows; ++cell)
-    if (const Placement p = plan.fill[static_cast<std::size_t>(cell)]; p.tile != 0)
-      PutInCell(p.tile, {cell / kRows + 1, cell % kRows + 1}, p.turns);
-  RecordStep();
-  Evaluate();
-}
-
-void Tmemory::RecordStep() {
-  if (history_->Record(CaptureState()) && HistoryChanged) HistoryChanged();
-  keys_->NameTiles();
-}
-
-void Tmemory::Undo() {
-  if (InDrag()) return;
-  PutBackKeyTile();
-  if (CanUndo()) ShowStep(history_->Undo());
-}
-
-void Tmemory::Redo() {
-  if (InDrag()) return;
-  PutBackKeyTile();
-  if (CanRedo()) ShowStep(history_->Redo());
-}
-
-void Tmemory::Adopt(const PlayHistory& history) {
-  firstShown_ = true;
-  centred_ = true;  // the window that takes the game over is placed by its maker
-  const TileSheet& sheet = sheetImage_->sheet();
-  for (int n = 1; n <= kTileCount; ++n) {
-    Tiles[n] = I[n];
-    I[n]->CopyRect(sheet, SheetLeft(n), SheetTop(n));
-  }
-  turns_.fill(0);
-  history_.emplace(history);
-  ApplyState(history_->Current());
-  const Evaluation e = board.Evaluate();
-  ShowErrorCount(e.count, e.label);
-  if (HistoryChanged) HistoryChanged();
-}
-
-void Tmemory::ShowStep(const PlayState& step) {
-  const PlayState state = step;  // a copy: the history may grow while the congratulation is shown
-  ApplyState(state);
-  // Told once the board is the one of the step, before the congratulation may hold things up.
-  if (HistoryChanged) HistoryChanged();
+  if (keeper_) keeper_->Done(TMove::Drop);
   Evaluate();
 }
 
@@ -880,46 +391,3 @@ QString ProgramTitle(const QString& startedAs) {
   name.truncate(name.indexOf(QLatin1Char('.')) < 0 ? name.size() : name.indexOf(QLatin1Char('.')));
   return name.left(1) + name.mid(1).toLower();
 }
-
-// --- for the keyboard play ----------------------------------------------------------------------
-
-bool Tmemory::FieldHasFocus() const { return keys_->FieldHasFocus(); }
-FieldPlace Tmemory::CursorPlace() const { return keys_->CursorPlace(); }
-int Tmemory::KeyTile() const { return keys_->KeyTile(); }
-void Tmemory::PutBackKeyTile() { keys_->PutBack(); }
-
-int Tmemory::TopmostTileAt(QPoint p, int except) const {
-  const QObjectList& stack = P8->children();  // bottom first, as drawn
-  for (auto it = stack.crbegin(); it != stack.crend(); ++it)
-    if (auto* tile = dynamic_cast<TImage*>(*it); tile && tile->Number() != 0 && tile->Number() != except &&
-                                                 tile->isVisible() && tile->geometry().contains(p))
-      return tile->Number();
-  return 0;
-}
-
-void Tmemory::LiftTile(int tile, QPoint at) {
-  board.ReleaseTile(tile);
-  BringToFront(Tiles[tile]);
-  Tiles[tile]->move(at);
-}
-
-void Tmemory::CarryTile(int tile, QPoint at) { Tiles[tile]->move(at); }
-
-void Tmemory::LayDownTile(int tile, std::optional<Cell> cell) {
-  if (cell) {
-    board.PlaceTile(cell->column, cell->row, tile);
-    SampleEdges(tile, cell->column, cell->row);
-  }
-  RecordStep();
-  Evaluate();
-}
-
-void Tmemory::TurnTileInHand(int tile) {
-  Rotate90(Tiles[tile]->picture());
-  turns_[tile] = (turns_[tile] + 1) % 4;
-  Tiles[tile]->update();
-}
-
-void Tmemory::TurnTileAt(int tile) { I1D(Tiles[tile], Qt::RightButton, Qt::NoModifier, kTileSize / 2, kTileSize / 2); }
-
-TRadio* Tmemory::CheckedFrameChoice() const { return ChoiceFor({P1->Color(), P2->Color(), P3->Color(), P4->Color()}); }

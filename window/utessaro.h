@@ -1,146 +1,26 @@
 #pragma once
-// The game window: its components, its event handlers and the whole state of play.
+// The game window Tmemory: its components, its event handlers, the board and the drag, as the
+// described game has them, and what Qt needs done to behave as the toolkit the game was designed
+// on (pointer capture, the first show, the label sized to its text, the hidden sheet image).
+// Everything this program adds to playing (the history, the Rätsel's fixed tiles, the keys, a
+// screen reader, touch, the menu) lies above it and reaches it through its public components and
+// handlers; the handlers tell the keeper of the state of play their moves (moves.h).
 
-#include <QHash>
 #include <QIcon>
-#include <QImage>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <optional>
-#include <string>
 
 #include "board.h"
-#include "field_grid.h"
-#include "raetsel_code.h"
-#include "history.h"
-#include "picture.h"
-#include "play_state.h"
-#include "shrunk_painting.h"
+#include "components.h"
+#include "moves.h"
 #include "tileset.h"
 
-class QKeyEvent;
 class QMouseEvent;
-class QPainter;
-class TKeyboardPlay;
-class TSmoothedPicture;
-
-namespace tessaro {
-struct HintMove;
-struct Raetsel;
-struct SolutionPlan;
-}  // namespace tessaro
-
-// The game's window has a fixed border: its title bar offers the system menu, minimising and
-// closing, but neither resizing nor maximising.
-inline constexpr Qt::WindowFlags kGameWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                                                    Qt::WindowCloseButtonHint;
-
-// A rectangle of one solid colour that can hold children.
-class TPanel : public QWidget, public TShrinksItself {
- public:
-  TPanel(QWidget* parent, const char* name, QRect geometry, tessaro::EdgeColor color);
-  tessaro::EdgeColor Color() const { return color_; }
-  void SetColor(tessaro::EdgeColor color);
-  bool PaintShrunk(QPainter& painter, QRect place) override;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  tessaro::EdgeColor color_;  // red in the lowest byte
-};
-
-// Shows its picture at its top-left, unscaled; each picture pixel is a solid block at any
-// whole-number device scale, and filtered by area at any other. Mouse input reaches the client
-// panel, which routes it (see Tmemory).
-class TImage : public QWidget, public TShrinksItself {
- public:
-  TImage(QWidget* parent, const char* name, QRect geometry, int number = 0);
-  ~TImage() override;
-  int Number() const { return number_; }  // the tile it shows, 1..24; 0 for the sheet
-  // The picture; one still showing its rectangle of the sheet gets its own pixels here.
-  tessaro::Picture& picture();
-  const tessaro::Picture& picture() const;
-  bool HasPicture() const { return source_ || picture_.Width() != 0; }
-  // A pixel of the picture, read where it is, without making the picture.
-  tessaro::EdgeColor Pixel(int x, int y) const;
-  // Shows the sheet's rectangle at (left, top), at the image's size. Until the picture is
-  // first asked for, the image draws straight from the sheet and holds no pixels of its own:
-  // most tiles of a game are never turned or laid down. The sheet must outlive the image.
-  void CopyRect(const tessaro::TileSheet& source, int left, int top);
-  // A Rätsel's fixed tile carries a mark over its picture, which the picture never holds.
-  void SetFixed(bool fixed);
-  bool Fixed() const { return fixed_; }
-  // Below scale 1: the picture filtered by area to its place, kept while it does not change;
-  // a fixed tile is painted with its mark at full size and filtered with it.
-  bool PaintShrunk(QPainter& painter, QRect place) override;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  void PaintFromSheet(QPainter& painter, QRect area) const;
-
-  mutable tessaro::Picture picture_;
-  mutable const tessaro::TileSheet* source_ = nullptr;  // while the picture is still the sheet's
-  QRect sourceRect_;
-  QImage view_;  // the picture's pixels as Qt sees them, rebuilt when the buffer moves
-  std::unique_ptr<TSmoothedPicture> smooth_;  // made at the first fractional scale
-  int number_;
-  bool fixed_ = false;
-};
-
-// Draws the mark of a fixed tile over a tile of the given size (raetsel_play.cpp).
-void PaintFixedMark(QPainter& painter, QSize tile);
-
-// The hidden image that carries the tile sheet.
-class TSheetImage : public TImage {
- public:
-  TSheetImage(QWidget* parent, const char* name, QRect geometry, tessaro::TileSheet sheet);
-  const tessaro::TileSheet& sheet() const { return sheet_; }
-
- private:
-  tessaro::TileSheet sheet_;
-};
-
-// The count label: a label that keeps, for each text, how it draws over its bare panel, so that a
-// new count costs a copy instead of laying the text out and shaping it again, which took nearly
-// half of an undo. Where another component lies beneath it, it draws as any label does.
-class TCountLabel : public QLabel {
- public:
-  TCountLabel(const QString& text, TPanel* panel);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void changeEvent(QEvent* event) override;
-
- private:
-  bool OnBarePanel() const;
-
-  TPanel* panel_;
-  QHash<QString, QImage> drawn_;  // per text, in the window's pixel format and scale
-  tessaro::EdgeColor drawnOver_ = 0;  // the panel's colour they were drawn over
-};
-
-// A radio button that reports a choice only when it becomes checked, is reached by Tab only
-// while checked, and moves the choice with the arrow keys within its parent's group.
-class TRadio : public QRadioButton {
- public:
-  TRadio(QWidget* parent, const char* name, QRect geometry, const QString& caption);
-  // Checks this button without reporting a choice, as putting back an earlier frame does.
-  void CheckQuietly();
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-};
 
 class Tmemory : public QWidget {
  public:
@@ -162,7 +42,7 @@ class Tmemory : public QWidget {
   TRadio* R1;
   TRadio* R2;
   TRadio* R3;
-  QLabel* L1;
+  TCountLabel* L1;
 
   std::array<TImage*, 25> Tiles{};  // index 1..24, filled at every new game
 
@@ -192,106 +72,36 @@ class Tmemory : public QWidget {
 
   // The window's component with the given name, letters compared without regard to case.
   QWidget* FindComponent(const QString& name) const;
+  // The tile sheet of I25, which every tile is cut from.
+  const tessaro::TileSheet& Sheet() const { return sheetImage_->sheet(); }
 
-  // --- the history of play ---
-  // A tile is in hand: every step is finished only when it is put down.
-  bool InDrag() const { return Selected != 0; }
-  bool CanUndo() const { return history_ && history_->CanUndo(); }
-  bool CanRedo() const { return history_ && history_->CanRedo(); }
-  // Put back the state before the last step, or after the next one, and evaluate it as a move
-  // does. Nothing happens while the mouse holds a tile or when there is no such step; a tile in
-  // hand by keys goes back first.
-  void Undo();
-  void Redo();
-  // The state of play as the window shows it.
-  tessaro::PlayState CaptureState() const;
-  // Puts every tile, the frame and the board as the state has them; does not evaluate.
-  void ApplyState(const tessaro::PlayState& state);
-  // Clockwise quarter turns of the tile's picture since it was last cut from the sheet.
-  int Turns(int tile) const { return turns_.at(static_cast<std::size_t>(tile)); }
-  // Empty until the first game is laid out.
-  const std::optional<tessaro::PlayHistory>& History() const { return history_; }
-  // Called after every change of the history: a step, an undo, a redo.
-  std::function<void()> HistoryChanged;
-  // Takes over the history of a window this one replaces, before it is first shown: shows its
-  // current step and its count, starts no game and evaluates nothing anew.
-  void Adopt(const tessaro::PlayHistory& history);
+  // Draws the tile above every other tile and the label, still beneath the bars and the strip.
+  void BringToFront(TImage* tile);
+  // A tile not in a cell whose top-left lies exactly on a free cell's is entered there, as a
+  // drop leaves it; true if it was.
+  bool PlaceIfOnFreeCell(int tile);
   // Ends a drag whose input is gone, as a lost capture does: the tile drops where the pointer
   // was last seen.
-  void EndDrag() { EndDragAtLastPointer(); }
+  void EndDrag();
 
-  // --- moves the game makes for the player ---
-  // Carries out a hint as the player would make it: the tile turned as it says and put into its
-  // cell, or taken back to its tray place, drawn above the others. One step, then evaluated.
-  void CarryOut(const tessaro::HintMove& move);
-  // Takes the plan's tiles back and puts its others in, as one step, then evaluated.
-  void ShowSolution(const tessaro::SolutionPlan& plan);
-  // The tile sheet every tile is cut from.
-  const tessaro::TileSheet& Sheet() const;
-
-  // --- playing with the keyboard (keyboard_play.h) ---
-  TKeyboardPlay& Keys() const { return *keys_; }
-  // F6 takes the focus from the bottom strip into the playing field, where a cursor frames one
-  // place; F6, Tab or Shift+Tab take it back to where it was in the strip.
-  bool FieldHasFocus() const;
-  tessaro::FieldPlace CursorPlace() const;
-  // The tile in hand by keys, 0 for none. It lies at the cursor's place.
-  int KeyTile() const;
-  // Puts the tile in hand by keys back as it lay when it was picked up; nothing if there is none.
-  void PutBackKeyTile();
-  // Top-left of a place of the playing field, in client-panel pixels.
-  QPoint PlaceTopLeft(tessaro::FieldPlace place) const;
-  // For the keyboard play: the topmost tile whose area holds the point, but for the one given;
-  // the tile taken off the board and brought to the front at a point; carried to a point; put
-  // down, into the cell if one is given, as one step, evaluated; turned a quarter while in hand;
-  // turned where it lies, as a right press does; the frame choice the bars' colours check.
-  int TopmostTileAt(QPoint p, int except = 0) const;
-  void LiftTile(int tile, QPoint at);
-  void CarryTile(int tile, QPoint at);
-  void LayDownTile(int tile, std::optional<tessaro::Cell> cell);
-  void TurnTileInHand(int tile);
-  void TurnTileAt(int tile);
-  TRadio* CheckedFrameChoice() const;
-
-  // --- Rätsel (raetsel_play.h) ---
-  // Starts a Rätsel as one step, as a new game in its frame does (the frame choice checked
-  // quietly), with its fixed tiles turned in their cells. A fixed tile refuses to be picked up or
-  // turned until a new game ends the Rätsel.
-  void StartRaetsel(const tessaro::Raetsel& raetsel);
-  bool IsFixed(int tile) const { return tile >= 1 && tile <= tessaro::kTileCount && ((fixed_ >> (tile - 1)) & 1) != 0; }
-  std::uint32_t FixedTiles() const { return fixed_; }  // bit n - 1 for tile n
-  // The Rätsel being played; number 0 outside one.
-  const tessaro::RaetselCode& RaetselPlayed() const { return raetsel_; }
+  // The keeper of the state of play beyond the described game, told every move the handlers
+  // make; none (the default) plays the described game alone.
+  void SetKeeper(TPlayKeeper* keeper) { keeper_ = keeper; }
+  // Readies the panel for a game laid out elsewhere, before it is first shown: its first show
+  // starts no game and places the window nowhere, and every tile is cut afresh from the sheet,
+  // unturned, for a state of play to be put on it.
+  void TakeOverGame();
 
  protected:
   void showEvent(QShowEvent* event) override;
   bool event(QEvent* event) override;
-  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void PointerEvent(QMouseEvent* event);
   QWidget* TopmostAt(QPoint p) const;
-  void EndDragAtLastPointer();
-  bool PlaceIfOnFreeCell(int tile);
   void CentreOnScreen();
   void StartFirstGame();
-  void BringToFront(TImage* tile);
-  // Writes the label text into L1 and sizes L1 to it.
-  void ShowErrorCount(int count, const std::string& label);
-  // Ends a move: a new step of the history if the state of play changed.
-  void RecordStep();
-  // Puts the step that undo or redo moved to on the screen and evaluates it.
-  void ShowStep(const tessaro::PlayState& step);
-  tessaro::Stacking CurrentStacking() const;
-  // Puts the tiles and the label into the given overlap, moving only those that need it.
-  void Restack(const tessaro::Stacking& order);
-  void TurnTo(int tile, int turns);
-  void PutInCell(int tile, tessaro::Cell cell, int turns);
-  // Takes a tile off the board to its tray place; returns the cell it left.
-  tessaro::Cell PutInTray(int tile);
-  TRadio* ChoiceFor(const std::array<tessaro::EdgeColor, 4>& bars) const;
-  void SetFixedTiles(std::uint32_t fixed, const tessaro::RaetselCode& code);
 
   // What a left press hit holds the pointer until the left release: a tile image, which
   // then gets every event, or another component (the client panel for empty space), which
@@ -300,19 +110,10 @@ class Tmemory : public QWidget {
   QPoint lastPointer_;     // last pointer position seen, in client-panel pixels
   bool firstShown_ = false;  // the first game is laid out
   bool centred_ = false;     // the window is centred on its screen, at its first show
-  std::array<QSize, 41> errorLabelSizes_;  // L1's size for each count 0..40, invalid until first shown
-  TImage* opaqueTile_ = nullptr;           // the tile last taken in hand, the only one marked opaque
-  TSheetImage* sheetImage_ = nullptr;      // I[25]
-  std::array<std::uint8_t, tessaro::kTileCount + 1> turns_{};  // per tile, 0..3; [0] unused
-  std::optional<tessaro::PlayHistory> history_;
-
-  TKeyboardPlay* keys_ = nullptr;
-  std::uint32_t fixed_ = 0;           // the Rätsel's fixed tiles, bit n - 1 for tile n
-  tessaro::RaetselCode raetsel_{};    // the Rätsel being played, number 0 for none
+  TImage* opaqueTile_ = nullptr;       // the tile last taken in hand, the only one marked opaque
+  TSheetImage* sheetImage_ = nullptr;  // I[25]
+  TPlayKeeper* keeper_ = nullptr;      // told the handlers' moves; none while the panel plays alone
 };
-
-// The tile sheet the program carries.
-tessaro::TileSheet LoadTileSheet();
 
 // The program's icon MAINICON, for the window and the program.
 QIcon MainIcon();

@@ -20,6 +20,7 @@
 
 #include "game_window.h"
 #include "help_texts.h"
+#include "play.h"
 #include "screen_fit.h"
 #include "shrunk_painting.h"
 #include "utessaro.h"
@@ -140,9 +141,9 @@ void TZoom::Build(double level, bool fullScreen) {
   QString hint;
   bool counting = false;
   if (window_) {
-    Tmemory* form = window_->form();
-    form->PutBackKeyTile();
-    if (form->History()) history = *form->History();
+    TPlay* play = window_->play();
+    play->PutBack();
+    if (play->History()) history = *play->History();
     hint = window_->hintText()->text();
     counting = window_->solvabilityAction()->isChecked();
     window_->removeEventFilter(this);
@@ -156,9 +157,8 @@ void TZoom::Build(double level, bool fullScreen) {
   ShrinkPaintingIfNeeded();
 
   window_ = std::make_unique<TGameWindow>();
-  Tmemory* form = window_->form();
-  memory = form;
-  if (history) form->Adopt(*history);
+  memory = window_->form();
+  if (history) window_->play()->Adopt(*history);
   if (!hint.isEmpty()) window_->hintText()->setText(hint);
   if (counting) window_->solvabilityAction()->setChecked(true);
   AddViewMenu();
@@ -175,10 +175,10 @@ void TZoom::Build(double level, bool fullScreen) {
     auto* leave = new QAction(window_.get());
     leave->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(leave, &QAction::triggered, this, [this] {
-      Tmemory* f = window_->form();
+      TPlay* play = window_->play();
       // With a tile in hand Escape is the game's: it puts a tile taken by keys back.
-      if (f->InDrag() || f->KeyTile() != 0) {
-        f->PutBackKeyTile();
+      if (play->InDrag() || play->KeyTile() != 0) {
+        play->PutBack();
         return;
       }
       Later([this] { SetFullScreen(false); });
@@ -235,11 +235,11 @@ void TZoom::AddViewMenu() {
     // As every command of the menu: nothing while a tile is in hand, a tile in hand by keys
     // goes back first. The window is built anew only once the triggering event is over.
     connect(action, &QAction::triggered, this, [this, run] {
-      if (window_->form()->InDrag()) {
+      if (window_->play()->InDrag()) {
         UpdateCommands();  // a checkable command shows its state unchanged
         return;
       }
-      window_->form()->PutBackKeyTile();
+      window_->play()->PutBack();
       Later(run);
     });
     viewMenu_->addAction(action);
@@ -280,7 +280,7 @@ void TZoom::UpdateCommands() {
 }
 
 void TZoom::ZoomIn() {
-  if (!window_ || fullScreen_ || window_->form()->InDrag()) return;
+  if (!window_ || fullScreen_ || window_->play()->InDrag()) return;
   for (double level : Levels(FittingLevel()))
     if (level > level_ + kSame) {
       Build(level, false);
@@ -289,7 +289,7 @@ void TZoom::ZoomIn() {
 }
 
 void TZoom::ZoomOut() {
-  if (!window_ || fullScreen_ || window_->form()->InDrag()) return;
+  if (!window_ || fullScreen_ || window_->play()->InDrag()) return;
   const std::vector<double> levels = Levels(FittingLevel());
   for (auto it = levels.rbegin(); it != levels.rend(); ++it)
     if (*it < level_ - kSame) {
@@ -299,13 +299,13 @@ void TZoom::ZoomOut() {
 }
 
 void TZoom::ZoomReset() {
-  if (!window_ || fullScreen_ || window_->form()->InDrag()) return;
+  if (!window_ || fullScreen_ || window_->play()->InDrag()) return;
   const double level = std::min(1.0, FittingLevel());
   if (std::abs(level - level_) > kSame) Build(level, false);
 }
 
 void TZoom::SetFullScreen(bool on) {
-  if (!window_ || on == fullScreen_ || window_->form()->InDrag()) return;
+  if (!window_ || on == fullScreen_ || window_->play()->InDrag()) return;
   Build(on ? FullScreenLevel() : windowedLevel_, on);
 }
 

@@ -53,6 +53,15 @@ TEST(BoardLayout, CellEdgesLandInTheirSlots) {
   EXPECT_EQ(b.Board[(2 - 1) * 4 + (3 - 1)], 9) << "Board is [column][row], column outer";
 }
 
+TEST(BoardLayout, CellAtNamesTheCellOfEachIndex) {
+  // Index k of Board is column k / 4 + 1, row k % 4 + 1, and CellIndex gives k back.
+  for (int k = 0; k < 16; ++k) {
+    const Cell cell = BoardState::CellAt(k);
+    EXPECT_EQ(cell, (Cell{k / 4 + 1, k % 4 + 1})) << "index " << k;
+    EXPECT_EQ(BoardState::CellIndex(cell.column, cell.row), k);
+  }
+}
+
 struct CountCase {
   const char* name;
   void (*build)(BoardState&);

@@ -202,7 +202,7 @@ std::vector<Action> Generator::PlayByKeys(const Session& s) {
     out.push_back({Action::KeyPress, Qt::NoButton, {}, k});
     out.push_back({Action::KeyRelease, Qt::NoButton, {}, k});
   };
-  if (!s.window().FieldHasFocus()) key(Qt::Key_F6);
+  if (!s.keys().FieldHasFocus()) key(Qt::Key_F6);
   constexpr std::array kField{Qt::Key_Left, Qt::Key_Right, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down,
                               Qt::Key_Return, Qt::Key_Space, Qt::Key_D, Qt::Key_Escape};
   for (int n = 4 + int(Below(30)); n > 0; --n) key(kField[Below(kField.size())]);
@@ -274,7 +274,7 @@ std::vector<Action> Generator::Next(const Session& s) {
   if (u < 2) return PlaySolution(s);
   if (u < 3) return WalkTheHistory(s);
   if (u < 8 && s.active()) return PlayByKeys(s);
-  if (u < 14 && s.active() && s.window().KeyTile() == 0) return PlayByTouch(s);
+  if (u < 14 && s.active() && s.play().KeyTile() == 0) return PlayByTouch(s);
   if (u < 17) return {{Action::Deactivate, Qt::NoButton, {}, Qt::Key_unknown}};
   // The live count costs a count after every step while it is shown: it is shown in short spells,
   // and its words are read now and then.

@@ -421,6 +421,8 @@ class Referee : public QObject {
 
   TGameWindow& top_;
   Tmemory& w_;
+  const TPlay& play_;
+  const TKeyboardPlay& keys_;
   TSolvability& count_;
   int depth_ = 0;
   std::optional<Delivery> pending_;
@@ -444,7 +446,8 @@ class Referee : public QObject {
 
 Referee* Referee::current = nullptr;
 
-Referee::Referee(TGameWindow& top) : top_(top), w_(*top.form()), count_(*top.solvability()) {
+Referee::Referee(TGameWindow& top)
+    : top_(top), w_(*top.form()), play_(*top.play()), keys_(*top.keys()), count_(*top.solvability()) {
   // A count is shown only for the board of the step on screen; its words are checked once the
   // referee has followed that step.
   count_.CountShown = [this](const BoardState&) { ++countsShown; };
@@ -493,7 +496,7 @@ bool Referee::eventFilter(QObject* watched, QEvent* event) {
     const auto* me = static_cast<const QMouseEvent*>(event);
     const QPoint at = me->position().toPoint();
     const int topmost = TopmostTile(at);
-    pending_ = Delivery{event->type(), me->button(), me->buttons(), at, w_.Selected, w_.KeyTile(), topmost,
+    pending_ = Delivery{event->type(), me->button(), me->buttons(), at, w_.Selected, play_.KeyTile(), topmost,
                         topmost != 0 && w_.board.FindTile(topmost).column != 0, messages};
   }
   return false;
@@ -510,7 +513,7 @@ void Referee::JudgeDelivery() {
 
   if (pressLike && d.keyTile != 0) {
     // The tile in hand by keys goes back first, which may change what lies under the pointer.
-    if (w_.KeyTile() != 0) Fail("a mouse press first puts the tile in hand by keys back", what);
+    if (play_.KeyTile() != 0) Fail("a mouse press first puts the tile in hand by keys back", what);
     eitherWay = true;
   } else if (d.selected != 0) {
     const bool ends = d.type == QEvent::MouseButtonRelease || (pressLike && d.button == Qt::RightButton);
@@ -525,11 +528,11 @@ void Referee::JudgeDelivery() {
     // With no other button down nothing holds the pointer: the press reaches the topmost tile,
     // which turns unless a Rätsel fixes it.
     if (others == Qt::NoButton)
-      evaluates = d.topmostRegistered && !w_.IsFixed(d.topmost);
+      evaluates = d.topmostRegistered && !play_.IsFixed(d.topmost);
     else
       eitherWay = true;
   } else if (pressLike && d.button == Qt::LeftButton && others == Qt::NoButton) {
-    const int takes = d.topmost != 0 && w_.IsFixed(d.topmost) ? 0 : d.topmost;  // a fixed tile stays
+    const int takes = d.topmost != 0 && play_.IsFixed(d.topmost) ? 0 : d.topmost;  // a fixed tile stays
     if (w_.Selected != takes)
       Fail("a left press picks up the topmost tile under the pointer",
            what + " over " + (d.topmost ? Tile(d.topmost) : std::string("no tile")) + " put " +
@@ -558,8 +561,8 @@ void Referee::OnMessage(const QString& text) {
 }
 
 void Referee::CheckFreshGame(const std::string& when) {
-  if (w_.RaetselPlayed().number != 0 || w_.FixedTiles() != 0)
-    Fail("a new game ends the Rätsel", when + ": " + Code(w_.RaetselPlayed()) + " is still played");
+  if (play_.RaetselPlayed().number != 0 || play_.FixedTiles() != 0)
+    Fail("a new game ends the Rätsel", when + ": " + Code(play_.RaetselPlayed()) + " is still played");
   for (int n = 1; n <= kTileCount; ++n) {
     if (w_.I[n]->pos() != TrayPlace(n))
       Fail("a new game brings every tile back to its tray place", when + ": " + Tile(n) + " lies at " + Text(w_.I[n]->pos()));
@@ -573,21 +576,21 @@ void Referee::CheckFreshGame(const std::string& when) {
 }
 
 void Referee::CheckFixed() {
-  const RaetselCode& code = w_.RaetselPlayed();
+  const RaetselCode& code = play_.RaetselPlayed();
   if (code.number == 0) {
-    if (w_.FixedTiles() != 0) Fail("only a Rätsel fixes tiles", std::to_string(w_.FixedTiles()));
+    if (play_.FixedTiles() != 0) Fail("only a Rätsel fixes tiles", std::to_string(play_.FixedTiles()));
     return;
   }
-  if (w_.FixedTiles() == 0) Fail("a Rätsel fixes tiles", FormatRaetselCode(code));
+  if (play_.FixedTiles() == 0) Fail("a Rätsel fixes tiles", FormatRaetselCode(code));
   auto& seen = fixedOf_[FormatRaetselCode(code)];
   std::vector<std::pair<int, std::pair<QPoint, int>>> now;
   for (int n = 1; n <= kTileCount; ++n) {
-    if (!w_.IsFixed(n)) continue;
-    now.push_back({n, {w_.I[n]->pos(), w_.Turns(n)}});
+    if (!play_.IsFixed(n)) continue;
+    now.push_back({n, {w_.I[n]->pos(), play_.Turns(n)}});
     const Cell cell = w_.board.FindTile(n);
     if (cell.column == 0 || w_.I[n]->pos() != CellPlace(w_, cell.column, cell.row))
       Fail("fixed tiles never move", Tile(n) + " has left its cell, lying at " + Text(w_.I[n]->pos()));
-    if (n == w_.Selected || n == w_.KeyTile()) Fail("fixed tiles never move", Tile(n) + " is in hand");
+    if (n == w_.Selected || n == play_.KeyTile()) Fail("fixed tiles never move", Tile(n) + " is in hand");
   }
   if (seen.empty()) seen = now;
   if (seen != now) Fail("fixed tiles never move", FormatRaetselCode(code) + ": a fixed tile lies or is turned otherwise than before");
@@ -595,7 +598,7 @@ void Referee::CheckFixed() {
 
 void Referee::CheckRaetselStart() {
   for (int n = 1; n <= kTileCount; ++n)
-    if (!w_.IsFixed(n) && (w_.I[n]->pos() != TrayPlace(n) || !(w_.I[n]->picture() == Drawn()[n][0])))
+    if (!play_.IsFixed(n) && (w_.I[n]->pos() != TrayPlace(n) || !(w_.I[n]->picture() == Drawn()[n][0])))
       Fail("a Rätsel starts with every tile it does not fix unturned in the tray", Tile(n));
 }
 
@@ -659,16 +662,16 @@ void Referee::CheckStanding(Qt::MouseButtons held) {
     Fail("Selected is 0 or a tile number", std::to_string(s));
     return;
   }
-  if (w_.KeyTile() != keyTile)
+  if (play_.KeyTile() != keyTile)
     Fail("the keys hold the tile they picked up until it is put down or back",
-         "the game holds " + std::to_string(w_.KeyTile()) + ", the referee " + std::to_string(keyTile));
+         "the game holds " + std::to_string(play_.KeyTile()) + ", the referee " + std::to_string(keyTile));
   if (s == 0) CheckNames(cellOf);
-  if (const int k = w_.KeyTile(); k != 0) {
+  if (const int k = play_.KeyTile(); k != 0) {
     if (s != 0) Fail("the mouse and the keys never hold a tile at once", Tile(s) + " and " + Tile(k));
     if (cellOf[k].column != 0) Fail("the tile in hand lies in no cell", Tile(k) + " in " + Text(cellOf[k]));
     if (w_.I[k]->pos() != PlaceCorner(cursor))
       Fail("the tile in hand by keys lies at the cursor's place", Tile(k) + " lies at " + Text(w_.I[k]->pos()));
-    if (!w_.FieldHasFocus()) Fail("a tile is in hand by keys only while the field has the focus", Tile(k));
+    if (!keys_.FieldHasFocus()) Fail("a tile is in hand by keys only while the field has the focus", Tile(k));
   } else if (s != 0) {
     if (!(held & Qt::LeftButton)) Fail("a tile is in hand only while the left button is held", Tile(s) + " in hand");
     if (cellOf[s].column != 0) Fail("the tile in hand lies in no cell", Tile(s) + " in " + Text(cellOf[s]));
@@ -714,8 +717,8 @@ Referee::Seen Referee::Look() const {
   seen.board = w_.board;
   seen.bars = {w_.P1->Color(), w_.P2->Color(), w_.P3->Color(), w_.P4->Color()};
   seen.selected = w_.Selected;
-  seen.fixed = w_.FixedTiles();
-  seen.raetsel = w_.RaetselPlayed();
+  seen.fixed = play_.FixedTiles();
+  seen.raetsel = play_.RaetselPlayed();
   return seen;
 }
 
@@ -753,9 +756,9 @@ void Referee::FollowSteps() {
   helpText_.reset();
   // A move that changes nothing still leaves its overlap, which undo and redo bring back.
   if (std::vector<int> now = StackingNow(); now != stackings_[at_]) stackings_[at_] = std::move(now);
-  if (w_.History() && w_.History()->Position() != at_)
+  if (play_.History() && play_.History()->Position() != at_)
     Fail("every move that changes the play is one step, and no other move is",
-         "the game counts " + std::to_string(w_.History()->Position()) + " steps, the referee " + std::to_string(at_));
+         "the game counts " + std::to_string(play_.History()->Position()) + " steps, the referee " + std::to_string(at_));
 }
 
 std::vector<int> Referee::StackingNow() const {
@@ -819,8 +822,8 @@ void Referee::CheckMenu() {
 }
 
 void Referee::CheckNames(const std::array<Cell, kTileCount + 1>& cellOf) {
-  if (w_.FixedTiles() != fixedSeen) {
-    fixedSeen = w_.FixedTiles();
+  if (play_.FixedTiles() != fixedSeen) {
+    fixedSeen = play_.FixedTiles();
     refusal.clear();
   }
   for (int n = 1; n <= kTileCount; ++n) {
@@ -829,7 +832,7 @@ void Referee::CheckNames(const std::array<Cell, kTileCount + 1>& cellOf) {
     const QPoint at = w_.I[n]->pos();
     // The name is written out only when what it depends on has changed.
     NameFor& known = names_[n];
-    const bool fixed = w_.IsFixed(n);
+    const bool fixed = play_.IsFixed(n);
     if (!(known.turns == turns && known.at == at && known.cell == cell && known.inHand == (n == keyTile) && known.fixed == fixed))
       known = {turns, at, cell, n == keyTile, fixed, ExpectedName(n, turns, at, cell, n == keyTile, fixed)};
     const QString& want = known.name;
@@ -837,14 +840,14 @@ void Referee::CheckNames(const std::array<Cell, kTileCount + 1>& cellOf) {
       Fail("every tile's name says its sides as drawn and where it lies",
            Tile(n) + " is named \"" + w_.I[n]->accessibleName().toStdString() + "\", not \"" + want.toStdString() + "\"");
   }
-  if (w_.CursorPlace() != cursor)
-    Fail("the arrows walk the grid of places", "the cursor is at " + PlaceText(w_.CursorPlace()).toStdString() + ", not " +
+  if (keys_.CursorPlace() != cursor)
+    Fail("the arrows walk the grid of places", "the cursor is at " + PlaceText(keys_.CursorPlace()).toStdString() + ", not " +
                                                     PlaceText(cursor).toStdString());
   for (QObject* child : w_.children())
     if (auto* frame = dynamic_cast<TCursor*>(child); frame && frame->isVisible() &&
                                                       frame->geometry().topLeft() + QPoint(TCursor::kRing, TCursor::kRing) != PlaceCorner(cursor))
       Fail("the cursor frames its place", "it is drawn at " + Text(frame->pos()));
-  if (w_.FieldHasFocus()) {
+  if (keys_.FieldHasFocus()) {
     const QString want = ExpectedPlace();
     QAccessibleInterface* place = QAccessible::queryAccessibleInterface(w_.P8)->focusChild();
     const QString named = place ? place->text(QAccessible::Name) : QString();
@@ -862,7 +865,7 @@ QString Referee::ExpectedPlace() const {
   // The topmost tile whose area holds the place's centre, as Return would pick it up.
   const int lying = TopmostTile(PlaceCorner(cursor) + QPoint(kTileSize / 2, kTileSize / 2), keyTile);
   QString want = PlaceText(cursor) + QStringLiteral(": ");
-  want += lying == 0 ? QStringLiteral("leer") : words(lying) + (w_.IsFixed(lying) ? QStringLiteral(", fest") : QString());
+  want += lying == 0 ? QStringLiteral("leer") : words(lying) + (play_.IsFixed(lying) ? QStringLiteral(", fest") : QString());
   if (keyTile != 0) want += QStringLiteral("; in der Hand: ") + words(keyTile);
   if (!refusal.isEmpty()) want += QStringLiteral("; ") + refusal;
   return want;
@@ -1001,7 +1004,7 @@ void Referee::CheckHelp(bool solution, bool acts, const Seen& before, const std:
       Count("a hint taking a tile back");
       // A Rätsel's fixed tiles are never taken back.
       std::vector<int> placed = PlacedOldestFirst();
-      std::erase_if(placed, [this](int t) { return w_.IsFixed(t); });
+      std::erase_if(placed, [this](int t) { return play_.IsFixed(t); });
       int want = placed.empty() ? 0 : placed.back();
       for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
         BoardState without = before.board;
@@ -1047,23 +1050,23 @@ void Referee::CheckFieldKey(Qt::Key key, int keyTileBefore, bool fieldBefore, co
   const Seen now = Look();
   const std::string what = "the key " + KeyName(key);
   bool due = false;  // an evaluation, as after a drop or a turn in a cell
-  if (key == Qt::Key_F6 && fieldBefore == w_.FieldHasFocus() && w_.window()->isActiveWindow())
+  if (key == Qt::Key_F6 && fieldBefore == keys_.FieldHasFocus() && w_.window()->isActiveWindow())
     Fail("F6 moves the focus into the field and out again", what);
   if (!fieldBefore || before.selected != 0) {
     // Outside the field the keys work the strip; with the mouse holding a tile, picking up,
     // putting down and turning wait.
   } else if (key == Qt::Key_Escape) {
-    if (w_.KeyTile() != 0 || (keyTileBefore != 0 && !(now == pickedUp)))
+    if (play_.KeyTile() != 0 || (keyTileBefore != 0 && !(now == pickedUp)))
       Fail("Escape puts the tile in hand back where and as it was picked up", what + ": " + Differs(now, pickedUp));
   } else if (key == Qt::Key_Return || key == Qt::Key_Space) {
     const FieldPlace place = cursor;
     if (keyTileBefore == 0) {
-      if (w_.KeyTile() != keyTile)
-        Fail("Return picks up the topmost tile at the cursor", what + " took " + std::to_string(w_.KeyTile()) +
+      if (play_.KeyTile() != keyTile)
+        Fail("Return picks up the topmost tile at the cursor", what + " took " + std::to_string(play_.KeyTile()) +
                                                                     " where " + std::to_string(keyTile) + " lay on top");
     } else {
       const bool refused = place.square && before.board.TileAt(place.column, place.row) != 0;
-      if (refused != (w_.KeyTile() != 0))
+      if (refused != (play_.KeyTile() != 0))
         Fail("Return puts the tile down on a free cell or a tray place, and on an occupied cell not at all", what);
       if (!refused && place.square && w_.board.TileAt(place.column, place.row) != keyTileBefore)
         Fail("a tile put down on a free cell is entered there", what);
@@ -1072,7 +1075,7 @@ void Referee::CheckFieldKey(Qt::Key key, int keyTileBefore, bool fieldBefore, co
     }
   } else if (key == Qt::Key_D) {
     const int turned = keyTileBefore != 0 ? keyTileBefore : TopmostTile(PlaceCorner(cursor) + QPoint(kTileSize / 2, kTileSize / 2));
-    const bool fixed = turned != 0 && w_.IsFixed(turned);
+    const bool fixed = turned != 0 && play_.IsFixed(turned);
     if (turned != 0 && now.turns[turned - 1] != (before.turns[turned - 1] + (fixed ? 0 : 1)) % 4)
       Fail("D turns the tile in hand, or else the topmost at the cursor unless it is fixed, a quarter turn", Tile(turned));
     due = keyTileBefore == 0 && turned != 0 && !fixed && before.board.FindTile(turned).column != 0;
@@ -1124,7 +1127,7 @@ int Session::countsShown() const { return referee_->countsShown; }
 int Session::keyMoves() const { return referee_->keyMoves; }
 const std::map<std::string, int>& Session::occurred() const { return referee_->occurred; }
 bool Session::countShown() const { return window_->solvability()->Shown(); }
-std::size_t Session::historyPosition() const { return window().History() ? window().History()->Position() : 0; }
+std::size_t Session::historyPosition() const { return play().History() ? play().History()->Position() : 0; }
 
 bool Session::Inside(QPoint p) { return p.x() >= 0 && p.y() >= 0 && p.x() < kClientWidth && p.y() < kClientHeight; }
 
@@ -1183,7 +1186,7 @@ bool Session::Apply(const Action& a) {
 
   const int selectedBefore = window().Selected;
   const int keyTileBefore = referee_->keyTile;
-  const bool fieldBefore = window().FieldHasFocus();
+  const bool fieldBefore = keys().FieldHasFocus();
   const Referee::Seen seenBefore = referee_->Look();
   const std::vector<int> stackingBefore = referee_->StackingNow();
   const int topmostAtCursor = referee_->TopmostTile(PlaceCorner(referee_->cursor) + QPoint(kTileSize / 2, kTileSize / 2));
@@ -1251,7 +1254,7 @@ bool Session::Apply(const Action& a) {
   // tile is picked up by Return or Space and held until put down, put back by Escape, by leaving
   // the field, by a mouse press or by a command that acts.
   Referee& r = *referee_;
-  const bool fixedAtCursor = topmostAtCursor != 0 && window().IsFixed(topmostAtCursor);
+  const bool fixedAtCursor = topmostAtCursor != 0 && play().IsFixed(topmostAtCursor);
   if (a.kind == Action::KeyPress && fieldBefore) {
     switch (a.key) {
       case Qt::Key_Left:
@@ -1273,7 +1276,7 @@ bool Session::Apply(const Action& a) {
         if (keyTileBefore == 0 && fixedAtCursor)
           r.Refuse(QString::fromUtf8("Stein %1 ist fest und lässt sich nicht aufnehmen").arg(topmostAtCursor));
         if (keyTileBefore == 0)
-          r.keyTile = topmostAtCursor != 0 && window().IsFixed(topmostAtCursor) ? 0 : topmostAtCursor;  // a fixed tile stays
+          r.keyTile = topmostAtCursor != 0 && play().IsFixed(topmostAtCursor) ? 0 : topmostAtCursor;  // a fixed tile stays
         else if (!(r.cursor.square && seenBefore.board.TileAt(r.cursor.column, r.cursor.row) != 0))
           r.keyTile = 0;
         break;
@@ -1312,8 +1315,8 @@ bool Session::Apply(const Action& a) {
                                  : seenBefore.bars == yellow ? RaetselFrame::Gelb
                                                              : RaetselFrame::Mehrfarbig;
       const RaetselCode want{frame, static_cast<RaetselLevel>(a.level), a.number};
-      if (!(window().RaetselPlayed() == want))
-        referee_->Fail("the menu starts a Rätsel of the frame chosen", Describe(a) + ": " + Code(window().RaetselPlayed()) + ", not " + Code(want));
+      if (!(play().RaetselPlayed() == want))
+        referee_->Fail("the menu starts a Rätsel of the frame chosen", Describe(a) + ": " + Code(play().RaetselPlayed()) + ", not " + Code(want));
     }
   } else if (a.kind == Action::Menu && a.command == Command::CopyCode) {
     // Copying changes nothing of the play (but for a tile in hand by keys, put back first) and
@@ -1339,7 +1342,7 @@ bool Session::Apply(const Action& a) {
   } else if (a.kind == Action::Deactivate) {
     if (window().Selected != 0)
       referee_->Fail("losing activation ends the drag", Tile(window().Selected) + " still in hand");
-    if (keyTileBefore != 0 && (window().KeyTile() != 0 || !(referee_->Look() == referee_->pickedUp)))
+    if (keyTileBefore != 0 && (play().KeyTile() != 0 || !(referee_->Look() == referee_->pickedUp)))
       referee_->Fail("losing the focus puts the tile in hand by keys back", Tile(keyTileBefore));
     const bool due = selectedBefore != 0 && FullAndClean(ScreenBoard(window()));
     if (shown != (due ? 1 : 0))
@@ -1404,7 +1407,7 @@ bool Session::ApplyTouch(const Action& a) {
 
   const Referee::Seen after = r.Look();
   const std::string what = Category(a) + " at " + Text(a.at);
-  const int fixedAt = touch_ && touch_->topmost != 0 && window().IsFixed(touch_->topmost) ? touch_->topmost : 0;
+  const int fixedAt = touch_ && touch_->topmost != 0 && play().IsFixed(touch_->topmost) ? touch_->topmost : 0;
   const int takes = touch_ && !fixedAt ? touch_->topmost : 0;  // what a press where the touch began picks up
   bool evaluates = false, eitherWay = false;
   if (a.finger == 1 && a.kind != Action::TouchCancel) {

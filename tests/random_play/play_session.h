@@ -13,6 +13,8 @@
 #include <string>
 
 #include "game_window.h"
+#include "keyboard_play.h"
+#include "play.h"
 #include "utessaro.h"
 
 namespace QTest {
@@ -70,6 +72,8 @@ class Session {
   const std::optional<Failure>& failure() const;
 
   const Tmemory& window() const { return *window_->form(); }
+  const TPlay& play() const { return *window_->play(); }
+  const TKeyboardPlay& keys() const { return *window_->keys(); }
   std::size_t historyPosition() const;  // steps between the first state and the one shown
   Qt::MouseButtons held() const { return held_; }
   const std::set<Qt::Key>& keysHeld() const { return keysHeld_; }

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game_panel.h"
 #include "hint.h"
+#include "keyboard_play.h"
+#include "play.h"
 #include "raetsel.h"
 #include "saved_game.h"
 #include "saved_game/saved_play.h"
@@ -15,42 +18,46 @@
 namespace tessaro {
 namespace {
 
-Raetsel Make(const RaetselCode& code) {
+const Solver& TheSolver() {
   static const Solver solver;
-  return MakeRaetsel(solver, code);
+  return solver;
 }
+Raetsel Make(const RaetselCode& code) { return MakeRaetsel(TheSolver(), code); }
 
 TEST(SavedWindow, TheCellsAndTheTrayLieWhereTheWindowLaysTiles) {
-  Tmemory form;
-  form.show();
+  const TGamePanel panel(nullptr);
+  Tmemory* form = panel.form();
+  form->show();
   for (int column = 1; column <= kColumns; ++column)
     for (int row = 1; row <= kRows; ++row)
-      EXPECT_EQ(form.PlaceTopLeft({true, column, row}), QPoint(SavedCellLeft(column), SavedCellTop(row)));
+      EXPECT_EQ(panel.keys()->PlaceTopLeft({true, column, row}), QPoint(SavedCellLeft(column), SavedCellTop(row)));
   for (int n = 1; n <= kTileCount; ++n)
-    EXPECT_EQ(form.PlaceTopLeft({false, SheetColumn(n) + 1, SheetRow(n) + 1}),
+    EXPECT_EQ(panel.keys()->PlaceTopLeft({false, SheetColumn(n) + 1, SheetRow(n) + 1}),
               QPoint(fixtures::kTrayLeft + fixtures::kTrayPitch * SheetColumn(n), fixtures::kTrayTop + fixtures::kTrayPitch * SheetRow(n)));
 }
 
 TEST(SavedWindow, EveryStateTheWindowMakesIsReadBackAsItWas) {
-  Tmemory form;
-  form.ShowMessage = [](const QString&) {};
-  form.show();
+  const TGamePanel panel(nullptr);
+  Tmemory* form = panel.form();
+  TPlay& play = *panel.play();
+  form->ShowMessage = [](const QString&) {};
+  form->show();
   // Tiles turned into cells, turned there, laid anywhere, on top of each other; a Rätsel; undo.
-  for (int n = 1; n <= 8; ++n) form.CarryOut({HintMove::Kind::Place, n, {(n - 1) % 4 + 1, (n - 1) / 4 + 1}, n % 4});
-  form.TurnTileAt(3);
-  form.LiftTile(9, {700, 500});
-  form.LayDownTile(9, std::nullopt);
-  form.LiftTile(10, {-300, 4000});
-  form.LayDownTile(10, std::nullopt);
-  form.LiftTile(11, {705, 498});
-  form.LayDownTile(11, std::nullopt);
-  form.CarryOut({HintMove::Kind::TakeBack, 2, {2, 1}, 0});
-  form.StartRaetsel(Make({RaetselFrame::Mehrfarbig, RaetselLevel::Leicht, 321}));
-  form.TurnTileAt(24);
-  form.Undo();
-  form.R2->click();  // the yellow frame: a new game
+  for (int n = 1; n <= 8; ++n) play.CarryOut({HintMove::Kind::Place, n, {(n - 1) % 4 + 1, (n - 1) / 4 + 1}, n % 4});
+  play.TurnWhereItLies(3);
+  play.Lift(9, {700, 500});
+  play.LayDown(std::nullopt);
+  play.Lift(10, {-300, 4000});
+  play.LayDown(std::nullopt);
+  play.Lift(11, {705, 498});
+  play.LayDown(std::nullopt);
+  play.CarryOut({HintMove::Kind::TakeBack, 2, {2, 1}, 0});
+  play.StartRaetsel(Make({RaetselFrame::Mehrfarbig, RaetselLevel::Leicht, 321}), TheSolver());
+  play.TurnWhereItLies(24);
+  play.Undo();
+  form->R2->click();  // the yellow frame: a new game
 
-  const PlayHistory& history = *form.History();
+  const PlayHistory& history = *play.History();
   ASSERT_GT(history.Size(), 15u);
   const SavedGameReading reading = ReadSavedGame(WriteSavedGame(history, {}), Make);
   ASSERT_TRUE(reading.game) << "refused at line " << reading.line;

@@ -318,7 +318,7 @@ class DragDropTest : public QObject {
   void deactivationMidDragDropsTheTile() {
     Game g;
     g->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(g.w));
     g.press(Qt::LeftButton, TrayPlace(9) + QPoint(38, 38));
     g.move({800, 200});
     QWidget other;

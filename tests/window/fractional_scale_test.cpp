@@ -140,7 +140,7 @@ class FractionalScaleTest : public QObject {
     // The cursor at places of the full tray, over a tile whose outline ends the white band, each
     // side crossed at three points.
     QTest::keyClick(g.win(), Qt::Key_F6);
-    QVERIFY(g->FieldHasFocus());
+    QVERIFY(g.keys().FieldHasFocus());
     const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
     QSet<int> blacks, whites;
     for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left,
@@ -149,8 +149,8 @@ class FractionalScaleTest : public QObject {
       g.top->repaint();
       shot = dynamic_cast<const QImage*>(g.top->backingStore()->paintDevice());
       QVERIFY(shot);
-      QVERIFY(!g->CursorPlace().square);
-      const QPoint p = g->PlaceTopLeft(g->CursorPlace());
+      QVERIFY(!g.keys().CursorPlace().square);
+      const QPoint p = g.keys().PlaceTopLeft(g.keys().CursorPlace());
       const int ring = TCursor::kRing;
       for (const int along : {20, 38, 56}) {
         // Each side crossed from outside inwards: the black first, then (from the ring's edge) the white.

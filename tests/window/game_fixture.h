@@ -10,7 +10,10 @@
 #include <memory>
 
 #include "drop_geometry.h"
+#include "game_panel.h"
 #include "game_window.h"
+#include "keyboard_play.h"
+#include "play.h"
 #include "tileset.h"
 #include "utessaro.h"
 
@@ -38,6 +41,9 @@ class Player {
 
   Tmemory& operator*() { return *form_; }
   Tmemory* operator->() { return form_; }
+  // The state of play with its moves, and the keyboard play with what a screen reader is told.
+  TPlay& play() { return *play_; }
+  TKeyboardPlay& keys() { return *keys_; }
 
   QWindow* win() { return top_->windowHandle(); }
   void press(Qt::MouseButton b, QPoint p) { QTest::mousePress(win(), b, {}, p + offset_); }
@@ -86,9 +92,11 @@ class Player {
 
  protected:
   Player() = default;
-  void Show(QWidget* top, Tmemory* form) {
+  void Show(QWidget* top, const TGamePanel& panel) {
     top_ = top;
-    form_ = form;
+    form_ = panel.form();
+    play_ = panel.play();
+    keys_ = panel.keys();
     form_->ShowMessage = [this](const QString& text) {
       messages << text;
       labelAtMessage = form_->L1->text();
@@ -101,20 +109,28 @@ class Player {
  private:
   QWidget* top_ = nullptr;
   Tmemory* form_ = nullptr;
+  TPlay* play_ = nullptr;
+  TKeyboardPlay* keys_ = nullptr;
   QPoint offset_;  // the client panel's top-left in the window
 };
 
-// The game window on its own, as the tests of the game itself drive it.
+// The game window on its own, with all it plays by but the menu bar, as the tests of the game
+// itself drive it.
 class Game : public Player {
  public:
-  Game() : w(std::make_unique<Tmemory>()) { Show(w.get(), w.get()); }
-  std::unique_ptr<Tmemory> w;
+  Game() : panel_(nullptr), w(panel_.form()) { Show(w, panel_); }
+
+ private:
+  TGamePanel panel_;  // a window of its own, which goes with it
+
+ public:
+  Tmemory* const w;
 };
 
 // The program's window: the game beneath its menu bar.
 class MenuGame : public Player {
  public:
-  MenuGame() : top(std::make_unique<TGameWindow>()) { Show(top.get(), top->form()); }
+  MenuGame() : top(std::make_unique<TGameWindow>()) { Show(top.get(), top->panel()); }
   std::unique_ptr<TGameWindow> top;
 };
 

@@ -52,10 +52,10 @@ class HintMenuTest : public QObject {
     MenuGame g;
     const QSize size = g.top->size();
     QTest::mouseClick(std::array<QRadioButton*, 3>{g->R1, g->R2, g->R3}[frame - 1], Qt::LeftButton);
-    const std::size_t start = g->History()->Position();
+    const std::size_t start = g.play().History()->Position();
     for (int i = 1; i <= 16; ++i) {
       Hint(g);
-      QCOMPARE(g->History()->Position(), start + i);
+      QCOMPARE(g.play().History()->Position(), start + i);
       // The text names where the tile went, and it lies there, entered and drawn on top.
       const QStringList words = g.top->hintText()->text().split(QLatin1Char(' '));
       QCOMPARE(words.size(), 8);  // "Tipp: Stein 7 nach Zeile 2, Spalte 3"
@@ -69,7 +69,7 @@ class HintMenuTest : public QObject {
     QVERIFY(!g.top->hintAction()->isEnabled());
     QVERIFY(!g.top->solutionAction()->isEnabled());
     Hint(g);
-    QCOMPARE(g->History()->Position(), start + 16);
+    QCOMPARE(g.play().History()->Position(), start + 16);
     QCOMPARE(g.top->size(), size);  // the texts never change the menu bar's height
     // Every hint is a step of its own.
     for (int i = 0; i < 16; ++i) QTest::keyClick(g.win(), Qt::Key_Z, Qt::ControlModifier);
@@ -116,12 +116,12 @@ class HintMenuTest : public QObject {
     // Left lying on a free cell, as a filled cell emptied by a drag leaves it, above every tile.
   g->I[23]->move(CellPlace(4, 4));
   g->I[23]->stackUnder(g->P1);
-    const std::size_t steps = g->History()->Position();
+    const std::size_t steps = g.play().History()->Position();
     Hint(g);
     QCOMPARE(g->board.FindTile(want.tile), (Cell{0, 0}));
     QCOMPARE(g->board.FindTile(24), want.cell);
     QCOMPARE(g->board.FindTile(23), (Cell{0, 0}));
-    QCOMPARE(g->History()->Position(), steps + 1);
+    QCOMPARE(g.play().History()->Position(), steps + 1);
     QCOMPARE(g->L1->text(), QString::fromStdString(ErrorLabel(g->board.CountErrors())));
   }
 
@@ -235,21 +235,21 @@ class HintMenuTest : public QObject {
     QTest::keyClick(keys.win(), Qt::Key_F6);
     for (int key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down})
       QTest::keyClick(keys.win(), static_cast<Qt::Key>(key));
-    QCOMPARE(keys->CursorPlace(), (FieldPlace{true, 2, 2}));
+    QCOMPARE(keys.keys().CursorPlace(), (FieldPlace{true, 2, 2}));
     QTest::keyClick(keys.win(), Qt::Key_Return);
-    QCOMPARE(keys->KeyTile(), 1);
-    const PlayState laid = twin->CaptureState();
+    QCOMPARE(keys.play().KeyTile(), 1);
+    const PlayState laid = twin.play().CaptureState();
     for (MenuGame* g : {&keys, &twin}) {
       QAction* const actions[] = {g->top->newGameAction(), g->top->undoAction(), g->top->redoAction(),
                                   g->top->hintAction(),    g->top->solutionAction(), g->top->solvabilityAction()};
       actions[command]->trigger();
     }
-    QCOMPARE(keys->KeyTile(), 0);
-    if (command != 5) QVERIFY(!twin->CaptureState().SamePlay(laid));  // the command did act
-    QVERIFY(keys->CaptureState().SamePlay(twin->CaptureState()));
+    QCOMPARE(keys.play().KeyTile(), 0);
+    if (command != 5) QVERIFY(!twin.play().CaptureState().SamePlay(laid));  // the command did act
+    QVERIFY(keys.play().CaptureState().SamePlay(twin.play().CaptureState()));
     QCOMPARE(keys->L1->text(), twin->L1->text());
     QCOMPARE(keys.top->hintText()->text(), twin.top->hintText()->text());
-    QCOMPARE(keys->History()->Position(), twin->History()->Position());
+    QCOMPARE(keys.play().History()->Position(), twin.play().History()->Position());
     QCOMPARE(keys.messages, twin.messages);
     if (command == 5) QTRY_COMPARE(keys.top->solvability()->text(), twin.top->solvability()->text());
   }
@@ -277,11 +277,11 @@ class HintMenuTest : public QObject {
     const BoardState before = g->board;
     const SolutionPlan plan = PlanSolution(TheSolver(), before, order);
     QCOMPARE(plan.takenBack.empty(), !deadEnd);
-    const std::size_t steps = g->History()->Position();
+    const std::size_t steps = g.play().History()->Position();
     g.top->solutionAction()->trigger();
     QVERIFY(g->board.Evaluate().solved);
     QCOMPARE(g.messages.size(), 1);
-    QCOMPARE(g->History()->Position(), steps + 1);
+    QCOMPARE(g.play().History()->Position(), steps + 1);
     QCOMPARE(g.top->hintText()->text(), QString::fromStdString(SolutionLabel(plan)));
     for (int tile : order) {
       const bool taken = std::find(plan.takenBack.begin(), plan.takenBack.end(), tile) != plan.takenBack.end();
@@ -390,9 +390,9 @@ class HintMenuTest : public QObject {
     QTRY_COMPARE(count.text(), want);
     QStringList shown;
     count.CountShown = [&](const BoardState&) { shown << count.text(); };
-    g->Redo();        // the last tile again, counted at once on the counting thread
+    g.play().Redo();        // the last tile again, counted at once on the counting thread
     QThread::msleep(300);  // its count is done and waits to be shown
-    g->Undo();        // the board before it, before the count can be shown
+    g.play().Undo();        // the board before it, before the count can be shown
     QTRY_COMPARE(count.text(), want);
     QTest::qWait(50);
     QCOMPARE(shown, QStringList{want});

@@ -41,7 +41,7 @@ FieldPlace walked;
 void Step(game::Player& g, int key) {
   QTest::keyClick(g.win(), static_cast<Qt::Key>(key));
   walked = fixtures::AfterArrow(walked, key);
-  QCOMPARE(g->CursorPlace(), walked);
+  QCOMPARE(g.keys().CursorPlace(), walked);
 }
 
 // Walks the cursor to the place with the arrows, as a player would: across to the right part
@@ -137,22 +137,22 @@ class KeyboardTest : public QObject {
     QCOMPARE(plan.size(), std::size_t{16});
     Game keys, mouse;
     keys->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(keys.w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(keys.w));
     // The frame with the arrows on the checked choice, then into the field.
     for (int i = 0; i < frame; ++i) Key(keys, Qt::Key_Right);
     if (frame) QTest::mouseClick(std::array<QRadioButton*, 3>{mouse->R1, mouse->R2, mouse->R3}[frame], Qt::LeftButton);
     Key(keys, Qt::Key_F6);
-    QVERIFY(keys->FieldHasFocus());
+    QVERIFY(keys.keys().FieldHasFocus());
     for (int k = 0; k < 16; ++k) {
       const Placement p = plan[static_cast<std::size_t>(k)];
       const FieldPlace cell{true, k % 4 + 1, k / 4 + 1};
       GoTo(keys, TrayOf(p.tile));
       for (int t = 0; t < p.turns; ++t) Key(keys, Qt::Key_D);
       Key(keys, Qt::Key_Return);
-      QCOMPARE(keys->KeyTile(), p.tile);
+      QCOMPARE(keys.play().KeyTile(), p.tile);
       GoTo(keys, cell);
       Key(keys, Qt::Key_Return);
-      QCOMPARE(keys->KeyTile(), 0);
+      QCOMPARE(keys.play().KeyTile(), 0);
       mouse.turn(p.tile, p.turns);
       mouse.place(p.tile, cell.column, cell.row);
       QVERIFY2(keys->board == mouse->board, qPrintable(QStringLiteral("after tile %1").arg(p.tile)));
@@ -190,11 +190,11 @@ class KeyboardTest : public QObject {
     QFETCH(FieldPlace, to);
     Game g;
     g->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(g.w));
     Key(g, Qt::Key_F6);
     GoTo(g, from);
     Key(g, key);
-    QCOMPARE(g->CursorPlace(), to);
+    QCOMPARE(g.keys().CursorPlace(), to);
     auto* cursor = g->findChild<QWidget*>(QStringLiteral("cursor"));
     QCOMPARE(cursor->geometry(), Framed(to.square ? CellPlace(to.column, to.row) : QPoint(78 + 80 * (to.column - 1), 72 + 80 * (to.row - 1))));
     const QString place = QStringLiteral("%1, Zeile %2, Spalte %3: ")
@@ -224,7 +224,7 @@ class KeyboardTest : public QObject {
     QFETCH(QString, where);
     Game g;
     g->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(g.w));
     g.place(9, 2, 2);
     const QString sides = Name(g->I[9]).section(QLatin1Char(';'), 0, 0);
     QCOMPARE(sides, QStringLiteral("Stein 9: oben Rot, rechts Rot, unten Rot, links Blau"));
@@ -253,7 +253,7 @@ class KeyboardTest : public QObject {
       case 7: dropAt({318, 472}); break;
       case 8: dropAt({159, 152}); break;
     }
-    QCOMPARE(g->KeyTile(), 0);
+    QCOMPARE(g.play().KeyTile(), 0);
     QCOMPARE(Name(g->I[9]), sides + QStringLiteral("; ") + where);
     QCOMPARE(Description(g->I[9]), Name(g->I[9]));
   }
@@ -261,24 +261,24 @@ class KeyboardTest : public QObject {
   void theCursorFramesItsPlaceAndKeepsItWhileTheFieldIsLeft() {
     Game g;
     g->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(g.w));
     auto* cursor = g->findChild<QWidget*>(QStringLiteral("cursor"));
     QVERIFY(cursor);
     QVERIFY(!cursor->isVisible());
     Key(g, Qt::Key_F6);
     QVERIFY(cursor->isVisible());
-    QCOMPARE(g->CursorPlace(), (FieldPlace{false, 1, 1}));
+    QCOMPARE(g.keys().CursorPlace(), (FieldPlace{false, 1, 1}));
     QCOMPARE(cursor->geometry(), Framed(TrayPlace(1)));
     for (int i = 0; i < 4; ++i) Step(g, Qt::Key_Right);
     Step(g, Qt::Key_Down);
-    QCOMPARE(g->CursorPlace(), (FieldPlace{true, 1, 2}));
+    QCOMPARE(g.keys().CursorPlace(), (FieldPlace{true, 1, 2}));
     QCOMPARE(cursor->geometry(), Framed(CellPlace(1, 2)));
     // Above every tile, and above the frame bars it reaches over.
     QCOMPARE(g->children().indexOf(cursor), g->children().size() - 1);
     Key(g, Qt::Key_Tab);
     QVERIFY(!cursor->isVisible());
     Key(g, Qt::Key_F6);
-    QCOMPARE(g->CursorPlace(), (FieldPlace{true, 1, 2}));
+    QCOMPARE(g.keys().CursorPlace(), (FieldPlace{true, 1, 2}));
     QVERIFY(cursor->isVisible());
   }
 
@@ -293,7 +293,7 @@ class KeyboardTest : public QObject {
     QFETCH(int, key);
     Game g;
     g->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(g.w));
     const QImage before = g->grab().toImage();
     QCOMPARE(QApplication::focusWidget(), g->R1);
     Key(g, Qt::Key_F6);
@@ -343,7 +343,7 @@ class KeyboardTest : public QObject {
   void theCursorIsDrawnOnlyWhileTheFieldHasTheFocus() {
     Game g;
     g->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(g.w));
     QWidget* cursor = g->findChild<QWidget*>(QStringLiteral("cursor"));
     QVERIFY(!cursor->isVisible());
     const QRect field(0, 0, 958, 604);  // above the strip, which shows where the focus is
@@ -365,36 +365,36 @@ class KeyboardTest : public QObject {
     g.drag(5, {10, 10}, {100, 90});  // tile 5 now lies over tile 1's centre
     QCOMPARE(TilePos(*g, 5), QPoint(90, 80));
     g->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(g.w));
     Key(g, Qt::Key_F6);
     Key(g, Qt::Key_Return);
-    QCOMPARE(g->KeyTile(), 5);
+    QCOMPARE(g.play().KeyTile(), 5);
     QCOMPARE(TilePos(*g, 5), TrayPlace(1));  // it travels with the cursor, lying at its place
     Step(g, Qt::Key_Down);
     QCOMPARE(TilePos(*g, 5), TrayPlace(5));
     Step(g, Qt::Key_Up);
     Step(g, Qt::Key_Right);  // over tile 2
     Key(g, Qt::Key_Return);  // a tray place takes it, above tile 2
-    QCOMPARE(g->KeyTile(), 0);
+    QCOMPARE(g.play().KeyTile(), 0);
     QCOMPARE(TilePos(*g, 5), TrayPlace(2));
     Key(g, Qt::Key_Return);
-    QCOMPARE(g->KeyTile(), 5);
+    QCOMPARE(g.play().KeyTile(), 5);
   }
 
   void anOccupiedCellRefusesTheTileAFreeOneTakesIt() {
     Game g;
     g.place(3, 1, 1);
     g->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(g.w));
     Key(g, Qt::Key_F6);
     Key(g, Qt::Key_Return);  // tile 1
     GoTo(g, {true, 1, 1});
     Key(g, Qt::Key_Return);
-    QCOMPARE(g->KeyTile(), 1);
+    QCOMPARE(g.play().KeyTile(), 1);
     QCOMPARE(g->board.TileAt(1, 1), 3);
     Step(g, Qt::Key_Right);
     Key(g, Qt::Key_Return);
-    QCOMPARE(g->KeyTile(), 0);
+    QCOMPARE(g.play().KeyTile(), 0);
     QCOMPARE(g->board.FindTile(1), (Cell{2, 1}));
     QCOMPARE(g->L1->text(), QString::fromStdString(ErrorLabel(g->board.CountErrors())));
   }
@@ -406,10 +406,10 @@ class KeyboardTest : public QObject {
     const QImage field = g->P8->grab(QRect(0, 0, 958, 604)).toImage();
     const BoardState board = g->board;
     g->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(g.w));
     Key(g, Qt::Key_F6);
     GoTo(g, {true, 2, 3});
-    const std::size_t steps = g->History()->Position();
+    const std::size_t steps = g.play().History()->Position();
     Key(g, Qt::Key_Return);
     QCOMPARE(g->board.FindTile(9), (Cell{0, 0}));
     Key(g, Qt::Key_D);
@@ -417,11 +417,11 @@ class KeyboardTest : public QObject {
     Step(g, Qt::Key_Left);
     Step(g, Qt::Key_Up);
     Key(g, Qt::Key_Escape);
-    QCOMPARE(g->KeyTile(), 0);
+    QCOMPARE(g.play().KeyTile(), 0);
     QCOMPARE(TilePos(*g, 9), CellPlace(2, 3));
     QVERIFY(g->I[9]->picture() == Turned(9, 3));
     QVERIFY(g->board == board);
-    QCOMPARE(g->History()->Position(), steps);
+    QCOMPARE(g.play().History()->Position(), steps);
     Key(g, Qt::Key_F6);  // the cursor's frame gone, the field is as it was
     QCOMPARE(g->P8->grab(QRect(0, 0, 958, 604)).toImage(), field);
   }
@@ -430,7 +430,7 @@ class KeyboardTest : public QObject {
     Game keys, mouse;
     for (Game* g : {&keys, &mouse}) g->place(2, 1, 1);
     keys->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(keys.w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(keys.w));
     Key(keys, Qt::Key_F6);
     GoTo(keys, {true, 1, 1});
     Key(keys, Qt::Key_D);
@@ -470,7 +470,7 @@ class KeyboardTest : public QObject {
     QFETCH(QString, name);
     Game g;
     g->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(g.w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(g.w));
     if (setup == 1 || setup == 2) {
       g.turn(9);
       g.place(9, 2, 2);
@@ -580,7 +580,7 @@ class KeyboardTest : public QObject {
     QVERIFY2(ear.Take().join(QString()).contains(QStringLiteral("; in der Hand: Stein 4")), "the tile in hand over the cell");
     Key(g, Qt::Key_Return);
     QCOMPARE(ear.Take(), QStringList{meldung + QStringLiteral("Feld belegt")});
-    QCOMPARE(g->KeyTile(), 4);
+    QCOMPARE(g.play().KeyTile(), 4);
     Key(g, Qt::Key_Escape);
     QCOMPARE(ear.Take(), QStringList{meldung + QString::fromUtf8("zurückgelegt")});
     // The solution from the menu, and a new game by its key.
@@ -591,7 +591,7 @@ class KeyboardTest : public QObject {
     QCOMPARE(ear.Take(), QStringList{meldung + QStringLiteral("Neues Spiel: Zielquadrat, Zeile 1, Spalte 1: leer, 0 Fehler")});
     // A count changed by the mouse while the field keeps the focus is said alone.
     g.place(4, 4, 4);
-    QVERIFY(g->FieldHasFocus());
+    QVERIFY(g.keys().FieldHasFocus());
     QCOMPARE(ear.Take(), QStringList{meldung + g->L1->text()});
     // The live count, shown, is said as it arrives, once.
     ear.Take();
@@ -615,7 +615,7 @@ class KeyboardTest : public QObject {
     for (int key : {Qt::Key_Right, Qt::Key_Return, Qt::Key_Up, Qt::Key_D, Qt::Key_Escape}) Key(g, key);
     Key(g, Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(!QAccessible::isActive());
-    QCOMPARE(g->Keys().Announcement(), QString());
+    QCOMPARE(g.keys().Announcement(), QString());
   }
 
   // A mouse press or a menu command first puts the tile back, then acts.
@@ -628,31 +628,31 @@ class KeyboardTest : public QObject {
     Key(g, Qt::Key_Return);  // tile 1
     Step(g, Qt::Key_Down);
     g.turn(6);  // a right press on tile 6, which tile 1 now covers
-    QCOMPARE(g->KeyTile(), 0);
+    QCOMPARE(g.play().KeyTile(), 0);
     QCOMPARE(TilePos(*g, 1), TrayPlace(1));
     QVERIFY(g->I[6]->picture() == Turned(6, 1));
 
     Key(g, Qt::Key_F6);  // the click took the focus nowhere: still in the field
-    if (!g->FieldHasFocus()) Key(g, Qt::Key_F6);
-    QVERIFY(g->FieldHasFocus());
+    if (!g.keys().FieldHasFocus()) Key(g, Qt::Key_F6);
+    QVERIFY(g.keys().FieldHasFocus());
     GoTo(g, {true, 2, 2});
     Key(g, Qt::Key_Return);  // tile 4 out of its cell
     QCOMPARE(g->board.TileAt(2, 2), 0);
     Key(g, Qt::Key_Z, Qt::ControlModifier);  // back into its cell, then the turn of tile 6 undone
-    QCOMPARE(g->KeyTile(), 0);
+    QCOMPARE(g.play().KeyTile(), 0);
     QCOMPARE(g->board.TileAt(2, 2), 4);
     QVERIFY(g->I[6]->picture() == Turned(6, 0));
     Key(g, Qt::Key_Return);
-    g->Undo();  // nothing to undo but the drop of tile 4: the tile in hand goes back first, then that
-    QCOMPARE(g->KeyTile(), 0);
+    g.play().Undo();  // nothing to undo but the drop of tile 4: the tile in hand goes back first, then that
+    QCOMPARE(g.play().KeyTile(), 0);
     QCOMPARE(g->board.FindTile(4), (Cell{0, 0}));
     QCOMPARE(TilePos(*g, 4), TrayPlace(4));
     Key(g, Qt::Key_Y, Qt::ControlModifier);
     Key(g, Qt::Key_Return);
     Key(g, Qt::Key_H);  // the hint plays on from the board with tile 4 in its cell
-    QCOMPARE(g->KeyTile(), 0);
+    QCOMPARE(g.play().KeyTile(), 0);
     QCOMPARE(g->board.TileAt(2, 2), 4);
-    QCOMPARE(g->History()->Position(), std::size_t{2});  // the drop and the hint; the turn was undone
+    QCOMPARE(g.play().History()->Position(), std::size_t{2});  // the drop and the hint; the turn was undone
   }
 
   // The names a screen reader reads. (That they are announced when they change cannot be seen

@@ -208,14 +208,14 @@ class MenuTest : public QObject {
     QTRY_VERIFY(g.top->menuBar()->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_H);
     QTRY_VERIFY(g.top->helpMenu()->isVisible());
-    QCOMPARE(g->History()->Position(), std::size_t{0});
+    QCOMPARE(g.play().History()->Position(), std::size_t{0});
     QVERIFY(g.trayIsFresh());
     QTest::keyClick(g.top->helpMenu(), Qt::Key_Escape);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY(!g.top->menuBar()->hasFocus());
     // With the bar left, H is the hint again.
     QTest::keyClick(g.win(), Qt::Key_H);
-    QCOMPARE(g->History()->Position(), std::size_t{1});
+    QCOMPARE(g.play().History()->Position(), std::size_t{1});
   }
 
   // For a screen reader: "Lösbarkeit anzeigen" says whether it is on (Qt's own entry), and the

@@ -40,8 +40,8 @@ void Key(game::Player& g, int key, Qt::KeyboardModifiers modifiers = Qt::NoModif
 
 // Walks the cursor to the place with the arrows, as a player would.
 void GoTo(game::Player& g, FieldPlace to) {
-  for (int i = 0; i < 20 && !(g->CursorPlace() == to); ++i) {
-    const FieldPlace at = g->CursorPlace();
+  for (int i = 0; i < 20 && !(g.keys().CursorPlace() == to); ++i) {
+    const FieldPlace at = g.keys().CursorPlace();
     if (at.square != to.square)
       Key(g, at.square ? Qt::Key_Left : Qt::Key_Right);
     else if (at.column != to.column)
@@ -49,7 +49,7 @@ void GoTo(game::Player& g, FieldPlace to) {
     else
       Key(g, at.row > to.row ? Qt::Key_Up : Qt::Key_Down);
   }
-  QCOMPARE(g->CursorPlace(), to);
+  QCOMPARE(g.keys().CursorPlace(), to);
 }
 
 struct FixedTile {
@@ -70,8 +70,8 @@ std::vector<FixedTile> FixedOf(const Raetsel& r) {
 // Every fixed tile where and as the Rätsel has it, entered in its cell and marked.
 bool FixedInPlace(MenuGame& g, const Raetsel& r) {
   for (const FixedTile& f : FixedOf(r))
-    if (TilePos(*g, f.tile) != CellPlace(f.cell.column, f.cell.row) || g->Turns(f.tile) != f.turns ||
-        !(g->board.FindTile(f.tile) == f.cell) || !g->I[f.tile]->Fixed() || !g->IsFixed(f.tile))
+    if (TilePos(*g, f.tile) != CellPlace(f.cell.column, f.cell.row) || g.play().Turns(f.tile) != f.turns ||
+        !(g->board.FindTile(f.tile) == f.cell) || !g->I[f.tile]->Fixed() || !g.play().IsFixed(f.tile))
       return false;
   return true;
 }
@@ -110,16 +110,16 @@ class RaetselPlayTest : public QObject {
     // A game under way: one tile in the square, one turned in the tray.
     g.place(24, 2, 2);
     g.turn(5);
-    const PlayState before = g->CaptureState();
+    const PlayState before = g.play().CaptureState();
     const Raetsel r = Start(g, code);
-    const std::size_t at = g->History()->Position();
+    const std::size_t at = g.play().History()->Position();
     QVERIFY(FixedInPlace(g, r));
-    QCOMPARE(g->FixedTiles(), r.FixedTiles());
+    QCOMPARE(g.play().FixedTiles(), r.FixedTiles());
     QVERIFY(g->board == BoardWith(g.top->solver(), FrameColours(code.frame), r.fixed));
     for (int n = 1; n <= kTileCount; ++n) {
-      if (g->IsFixed(n)) continue;
+      if (g.play().IsFixed(n)) continue;
       QCOMPARE(TilePos(*g, n), TrayPlace(n));
-      QCOMPARE(g->Turns(n), 0);
+      QCOMPARE(g.play().Turns(n), 0);
       QVERIFY(!g->I[n]->Fixed());
     }
     QCOMPARE(g->L1->text(), QStringLiteral("0 Fehler"));
@@ -129,10 +129,10 @@ class RaetselPlayTest : public QObject {
 
     // One step: undo brings back the game before it, redo the Rätsel.
     Key(g, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(g->History()->Position(), at - 1);
-    QVERIFY(g->CaptureState().SamePlay(before));
+    QCOMPARE(g.play().History()->Position(), at - 1);
+    QVERIFY(g.play().CaptureState().SamePlay(before));
     QVERIFY(choice->isChecked());
-    QCOMPARE(g->FixedTiles(), 0u);
+    QCOMPARE(g.play().FixedTiles(), 0u);
     for (int n = 1; n <= kTileCount; ++n) QVERIFY(!g->I[n]->Fixed());
     QCOMPARE(g.top->windowTitle(), QStringLiteral("Tessaro-Quadrate"));
     Key(g, Qt::Key_Y, Qt::ControlModifier);
@@ -143,13 +143,13 @@ class RaetselPlayTest : public QObject {
 
   void aCodeOfAnotherFrameChecksItsChoiceQuietly() {
     MenuGame g;
-    const std::size_t at = g->History()->Position();
+    const std::size_t at = g.play().History()->Position();
     g.top->raetsel()->Start({RaetselFrame::Mehrfarbig, RaetselLevel::Mittel, 12});
     QVERIFY(g->R3->isChecked());
     QCOMPARE(g->P2->Color(), kYellow);
     QCOMPARE(g->P1->Color(), kRed);
-    QCOMPARE(g->History()->Position(), at + 1);  // no new game of its own beside the Rätsel
-    QVERIFY(g->FixedTiles() != 0);
+    QCOMPARE(g.play().History()->Position(), at + 1);  // no new game of its own beside the Rätsel
+    QVERIFY(g.play().FixedTiles() != 0);
     // Undo gives back the red frame with its choice.
     Key(g, Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(g->R1->isChecked());
@@ -159,8 +159,8 @@ class RaetselPlayTest : public QObject {
   void aFixedTileRefusesTheMouseAndTheKeys() {
     MenuGame g;
     const Raetsel r = Start(g, kCode4711);
-    const PlayState start = g->CaptureState();
-    const std::size_t at = g->History()->Position();
+    const PlayState start = g.play().CaptureState();
+    const std::size_t at = g.play().History()->Position();
     g->L1->setText(QStringLiteral("unberührt"));  // shows whether anything evaluated
     for (const FixedTile& f : FixedOf(r)) {
       QTest::qWait(0);
@@ -172,7 +172,7 @@ class RaetselPlayTest : public QObject {
       QTest::mouseDClick(g.win(), Qt::RightButton, {}, TilePos(*g, f.tile) + QPoint(38, 38) + g->P8->mapTo(g.top.get(), QPoint(0, 0)));
       QVERIFY(FixedInPlace(g, r));
       QVERIFY(g->I[f.tile]->picture() == Turned(f.tile, f.turns));
-      QCOMPARE(g->History()->Position(), at);
+      QCOMPARE(g.play().History()->Position(), at);
       QCOMPARE(g->L1->text(), QStringLiteral("unberührt"));
       QCOMPARE(g->Selected, 0);
     }
@@ -188,7 +188,7 @@ class RaetselPlayTest : public QObject {
     GoTo(g, {true, f.cell.column, f.cell.row});
     for (int key : {Qt::Key_Return, Qt::Key_Space}) {
       Key(g, key);
-      QCOMPARE(g->KeyTile(), 0);
+      QCOMPARE(g.play().KeyTile(), 0);
       QVERIFY2(AtCursor(g->P8).contains(QString::fromUtf8("Stein %1 ist fest und lässt sich nicht aufnehmen").arg(f.tile)),
                qPrintable(AtCursor(g->P8)));
     }
@@ -196,9 +196,9 @@ class RaetselPlayTest : public QObject {
     QVERIFY2(AtCursor(g->P8).contains(QString::fromUtf8("Stein %1 ist fest und lässt sich nicht drehen").arg(f.tile)),
              qPrintable(AtCursor(g->P8)));
     QVERIFY(FixedInPlace(g, r));
-    QCOMPARE(g->Turns(f.tile), f.turns);
-    QCOMPARE(g->History()->Position(), at);
-    QVERIFY(g->CaptureState().SamePlay(start));
+    QCOMPARE(g.play().Turns(f.tile), f.turns);
+    QCOMPARE(g.play().History()->Position(), at);
+    QVERIFY(g.play().CaptureState().SamePlay(start));
     // The note goes with the next move of the cursor, and with the Rätsel.
     Key(g, Qt::Key_Left);
     QVERIFY(!AtCursor(g->P8).contains(QString::fromUtf8("lässt sich nicht")));
@@ -231,7 +231,7 @@ class RaetselPlayTest : public QObject {
       }
     }
     for (int n = 1; n <= kTileCount; ++n)
-      if (!g->IsFixed(n)) QVERIFY(!g->I[n]->accessibleName().contains(QStringLiteral("fest")));
+      if (!g.play().IsFixed(n)) QVERIFY(!g->I[n]->accessibleName().contains(QStringLiteral("fest")));
     // A new game takes the marks away: the tile looks as before.
     g->D1->click();
     QCOMPARE(g->I[1]->grab().toImage(), plain);
@@ -269,7 +269,7 @@ class RaetselPlayTest : public QObject {
       int tile, turns, column, row;
     } wrong[] = {{7, 3, 1, 1}, {11, 3, 1, 3}};
     for (const auto& w : wrong) {
-      QVERIFY(!g->IsFixed(w.tile));
+      QVERIFY(!g.play().IsFixed(w.tile));
       g.turn(w.tile, w.turns);
       g.place(w.tile, w.column, w.row);
       QCOMPARE(g->board.FindTile(w.tile), (Cell{w.column, w.row}));
@@ -291,17 +291,17 @@ class RaetselPlayTest : public QObject {
       without.ClearCell(f.cell.column, f.cell.row);
       return solver.Complete(without).Completable();
     }));
-    const std::size_t at = g->History()->Position();
+    const std::size_t at = g.play().History()->Position();
     for (int k : {1, 0}) {
       g.top->hintAction()->trigger();
       const int tile = wrong[k].tile;
       QCOMPARE(g.top->hintText()->text(), QString::fromUtf8("Sackgasse: Stein %1 zurückgelegt").arg(tile));
       QCOMPARE(TilePos(*g, tile), TrayPlace(tile));
-      QCOMPARE(g->Turns(tile), wrong[k].turns);
+      QCOMPARE(g.play().Turns(tile), wrong[k].turns);
       QVERIFY(FixedInPlace(g, r));
-      QCOMPARE(g->FixedTiles(), r.FixedTiles());
+      QCOMPARE(g.play().FixedTiles(), r.FixedTiles());
     }
-    QCOMPARE(g->History()->Position(), at + 2);
+    QCOMPARE(g.play().History()->Position(), at + 2);
     QVERIFY(solver.Complete(g->board).Completable());
     // Back to the dead end, then the whole solution at once.
     Key(g, Qt::Key_Z, Qt::ControlModifier);
@@ -310,10 +310,10 @@ class RaetselPlayTest : public QObject {
     g.top->solutionAction()->trigger();
     QVERIFY(g.top->hintText()->text().startsWith(QString::fromUtf8("Lösung: 2 Steine zurückgelegt, ")));
     QVERIFY(FixedInPlace(g, r));
-    QCOMPARE(g->FixedTiles(), r.FixedTiles());
+    QCOMPARE(g.play().FixedTiles(), r.FixedTiles());
     for (int cell = 0; cell < kColumns * kRows; ++cell)
       QCOMPARE(g->board.Board[static_cast<std::size_t>(cell)], r.solution[static_cast<std::size_t>(cell)].tile);
-    QCOMPARE(g->History()->Position(), at + 1);
+    QCOMPARE(g.play().History()->Position(), at + 1);
     QCOMPARE(g.messages, QStringList{QString::fromUtf8(kSolvedMessage)});
   }
 
@@ -350,7 +350,7 @@ class RaetselPlayTest : public QObject {
     Start(g, {RaetselFrame::Gelb, RaetselLevel::Schwer, 99});
     g->D1->click();
     QVERIFY(g.trayIsFresh());
-    QCOMPARE(g->FixedTiles(), 0u);
+    QCOMPARE(g.play().FixedTiles(), 0u);
     QCOMPARE(g->P1->Color(), kYellow);
     QCOMPARE(g.top->windowTitle(), QStringLiteral("Tessaro-Quadrate"));
     // Every tile moves again.
@@ -358,10 +358,10 @@ class RaetselPlayTest : public QObject {
     QCOMPARE(TilePos(*g, 7), CellPlace(1, 1));
 
     Start(g, {RaetselFrame::Gelb, RaetselLevel::Leicht, 99});
-    QVERIFY(g->FixedTiles() != 0);
+    QVERIFY(g.play().FixedTiles() != 0);
     QTest::mouseClick(g->R3, Qt::LeftButton);
     QVERIFY(g.trayIsFresh());
-    QCOMPARE(g->FixedTiles(), 0u);
+    QCOMPARE(g.play().FixedTiles(), 0u);
     QCOMPARE(g->P2->Color(), kYellow);
     QCOMPARE(g->P1->Color(), kRed);
     QCOMPARE(g.top->windowTitle(), QStringLiteral("Tessaro-Quadrate"));
@@ -370,8 +370,8 @@ class RaetselPlayTest : public QObject {
   void theCodeDialogRefusesBadCodesAndChangesNothing() {
     MenuGame g;
     g.place(3, 4, 4);
-    const PlayState before = g->CaptureState();
-    const std::size_t at = g->History()->Position();
+    const PlayState before = g.play().CaptureState();
+    const std::size_t at = g.play().History()->Position();
     g.top->raetsel()->enterAction()->trigger();
     TRaetselDialog* dialog = g.top->raetsel()->dialog();
     QVERIFY(dialog && dialog->isVisible());
@@ -388,8 +388,8 @@ class RaetselPlayTest : public QObject {
       QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
       QVERIFY2(dialog->isVisible(), c.text);
       QCOMPARE(dialog->message()->text(), QString::fromStdString(CodeErrorText(c.error)));
-      QVERIFY(g->CaptureState().SamePlay(before));
-      QCOMPARE(g->History()->Position(), at);
+      QVERIFY(g.play().CaptureState().SamePlay(before));
+      QCOMPARE(g.play().History()->Position(), at);
     }
     // Typing anew clears the refusal; a good code, typed with Return, starts its Rätsel.
     dialog->edit()->clear();
@@ -400,7 +400,7 @@ class RaetselPlayTest : public QObject {
     const Raetsel r = MakeRaetsel(g.top->solver(), {RaetselFrame::Gelb, RaetselLevel::Mittel, 77});
     QVERIFY(FixedInPlace(g, r));
     QVERIFY(g->R2->isChecked());
-    QCOMPARE(g->History()->Position(), at + 1);
+    QCOMPARE(g.play().History()->Position(), at + 1);
     QVERIFY(g.top->windowTitle().endsWith(QStringLiteral("gelb-mittel-77")));
     // Cancelled, the dialog starts nothing.
     g.top->raetsel()->enterAction()->trigger();
@@ -408,7 +408,7 @@ class RaetselPlayTest : public QObject {
     QVERIFY(dialog->message()->text().isEmpty());
     dialog->edit()->setText(QStringLiteral("rot-schwer-1"));
     dialog->reject();
-    QCOMPARE(g->History()->Position(), at + 1);
+    QCOMPARE(g.play().History()->Position(), at + 1);
   }
 
   // Every reason the dialog gives shows whole: its lines wrapped inside the label, the label
@@ -473,7 +473,7 @@ class RaetselPlayTest : public QObject {
   // A code pasted with blanks of other kinds around it starts its Rätsel; blanks inside are refused.
   void theCodeDialogTakesAPastedCodeWithUnicodeBlanksAround() {
     MenuGame g;
-    const std::size_t at = g->History()->Position();
+    const std::size_t at = g.play().History()->Position();
     g.top->raetsel()->enterAction()->trigger();
     TRaetselDialog* dialog = g.top->raetsel()->dialog();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
@@ -487,11 +487,11 @@ class RaetselPlayTest : public QObject {
     paste(QString::fromUtf8("gelb-mittel-\xC2\xA0" "77"));
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->message()->text(), QString::fromStdString(CodeErrorText(CodeError::Number)));
-    QCOMPARE(g->History()->Position(), at);
+    QCOMPARE(g.play().History()->Position(), at);
     paste(QString::fromUtf8("\xEF\xBB\xBF\xC2\xA0 gelb-mittel-77\xE2\x80\xAF\xE3\x80\x80\xE2\x80\x89"));
     QVERIFY(!dialog->isVisible());
-    QCOMPARE(g->RaetselPlayed(), (RaetselCode{RaetselFrame::Gelb, RaetselLevel::Mittel, 77}));
-    QCOMPARE(g->History()->Position(), at + 1);
+    QCOMPARE(g.play().RaetselPlayed(), (RaetselCode{RaetselFrame::Gelb, RaetselLevel::Mittel, 77}));
+    QCOMPARE(g.play().History()->Position(), at + 1);
   }
 
   // "Code kopieren" can act exactly while a Rätsel is played, and copies its code and nothing else.
@@ -520,7 +520,7 @@ class RaetselPlayTest : public QObject {
     shows("rot-schwer-4711");
     // Moves in the Rätsel keep it; a code entered names the new one.
     int free = 1;
-    while (g->IsFixed(free)) ++free;
+    while (g.play().IsFixed(free)) ++free;
     g.place(free, 1, 1);
     g.turn(free);
     shows("rot-schwer-4711");
@@ -535,7 +535,7 @@ class RaetselPlayTest : public QObject {
     Start(g, kCode4711);
     QTest::mouseClick(g->R2, Qt::LeftButton);
     shows("");
-    QCOMPARE(g->FixedTiles(), 0u);
+    QCOMPARE(g.play().FixedTiles(), 0u);
   }
 
   // The code lies in the menu bar's corner, in every view of the window, full screen included:
@@ -603,7 +603,7 @@ class RaetselPlayTest : public QObject {
     MenuGame g;
     const Raetsel r = Start(g, kCode4711);
     int loose = 1;
-    while (g->IsFixed(loose)) ++loose;
+    while (g.play().IsFixed(loose)) ++loose;
     if (clearedBy == 3) {  // a step to redo
       g.turn(loose);
       Key(g, Qt::Key_Z, Qt::ControlModifier);
@@ -632,7 +632,7 @@ class RaetselPlayTest : public QObject {
     QVERIFY(corner->text().contains(QString::fromUtf8("lässt sich nicht aufnehmen")));
     Key(g, Qt::Key_Right);
     refused(Qt::Key_Return, "aufnehmen");
-    const std::size_t at = g->History()->Position();
+    const std::size_t at = g.play().History()->Position();
     switch (clearedBy) {
       case 0: g.drag(loose, {38, 38}, {460, 100}); break;
       case 1:
@@ -646,7 +646,7 @@ class RaetselPlayTest : public QObject {
       case 3: Key(g, Qt::Key_Y, Qt::ControlModifier); break;
       case 4: Key(g, Qt::Key_N, Qt::ControlModifier); break;
     }
-    QVERIFY(g->History()->Position() != at);
+    QVERIFY(g.play().History()->Position() != at);
     QCOMPARE(corner->text(), QString());
   }
 
@@ -655,11 +655,11 @@ class RaetselPlayTest : public QObject {
     const QPoint from = TilePos(*g, 2) + QPoint(38, 38);
     g.press(Qt::LeftButton, from);
     g.move(from + QPoint(30, 0));
-    const std::size_t at = g->History()->Position();
+    const std::size_t at = g.play().History()->Position();
     g.top->raetsel()->levelAction(RaetselLevel::Schwer)->trigger();
     g.top->raetsel()->enterAction()->trigger();
-    QCOMPARE(g->History()->Position(), at);
-    QCOMPARE(g->FixedTiles(), 0u);
+    QCOMPARE(g.play().History()->Position(), at);
+    QCOMPARE(g.play().FixedTiles(), 0u);
     QVERIFY(!g.top->raetsel()->dialog());
     QCOMPARE(g->Selected, 2);
     g.release(Qt::LeftButton, from + QPoint(30, 0));

@@ -35,6 +35,7 @@ class Shrunk {
     }
   }
   Tmemory& form() { return *zoom.window()->form(); }
+  TPlay& play() { return *zoom.window()->play(); }
   QWindow* win() { return zoom.window()->windowHandle(); }
   double scale() { return win()->devicePixelRatio(); }
   // Waits for the window the last command built, placed once its frame is known: the first one
@@ -179,7 +180,7 @@ class ShrunkPaintingTest : public QObject {
     const QImage drawn = s.Drawn();
     int fixed = 0;
     for (int n = 1; n <= tessaro::kTileCount; ++n) {
-      if (!s.form().IsFixed(n)) continue;
+      if (!s.play().IsFixed(n)) continue;
       ++fixed;
       // The mark's dark dot and its white ring, filtered: the centre of each is the tile's. Away
       // from the tile's edges, where its picture's white corner lies.

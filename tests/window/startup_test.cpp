@@ -159,7 +159,7 @@ class StartupTest : public QObject {
     g.place(5, 2, 2);
     g->hide();
     g->show();
-    QVERIFY(QTest::qWaitForWindowExposed(g.w.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(g.w));
     g->showMinimized();
     g->showNormal();
     QCOMPARE(g->board.TileAt(2, 2), 5);

@@ -61,9 +61,9 @@ class TouchTest : public QObject {
     clicked.drag(6, {30, 40}, CellPlace(3, 2) + QPoint(38, 38));
     clicked.drag(9, {12, 50}, QPoint(640, 520));
     QCOMPARE(touched->board.TileAt(3, 2), 6);
-    QVERIFY(touched->CaptureState().SamePlay(clicked->CaptureState()));
-    QCOMPARE(touched->CaptureState().stacking, clicked->CaptureState().stacking);
-    QCOMPARE(touched->History()->Position(), clicked->History()->Position());
+    QVERIFY(touched.play().CaptureState().SamePlay(clicked.play().CaptureState()));
+    QCOMPARE(touched.play().CaptureState().stacking, clicked.play().CaptureState().stacking);
+    QCOMPARE(touched.play().History()->Position(), clicked.play().History()->Position());
     QCOMPARE(touched->Selected, 0);
   }
 
@@ -72,15 +72,15 @@ class TouchTest : public QObject {
     Finger finger(g);
     const QPoint before = TilePos(*g, 4);
     finger.Tap(TrayPlace(4) + QPoint(38, 38));
-    QCOMPARE(g->Turns(4), 1);
+    QCOMPARE(g.play().Turns(4), 1);
     QCOMPARE(TilePos(*g, 4), before);  // turned, not moved
-    QCOMPARE(g->History()->Position(), std::size_t{1});
+    QCOMPARE(g.play().History()->Position(), std::size_t{1});
     // Two taps in quick succession are two turns, as two right clicks are.
     finger.Down(TrayPlace(4) + QPoint(20, 20));
     finger.Up(TrayPlace(4) + QPoint(20, 20));
     finger.Down(TrayPlace(4) + QPoint(20, 20));
     finger.Up(TrayPlace(4) + QPoint(20, 20));
-    QCOMPARE(g->Turns(4), 3);
+    QCOMPARE(g.play().Turns(4), 3);
     QVERIFY(g.messages.isEmpty());
   }
 
@@ -91,10 +91,10 @@ class TouchTest : public QObject {
     g.fillAllButTheCorner(kRed);
     g.place(1, 1, 1);
     QCOMPARE(g.messages.size(), 1);
-    const std::size_t steps = g->History()->Position();
+    const std::size_t steps = g.play().History()->Position();
     finger.Tap(CellPlace(1, 1) + QPoint(38, 38));
-    QCOMPARE(g->Turns(1), 1);
-    QCOMPARE(g->History()->Position(), steps + 1);
+    QCOMPARE(g.play().Turns(1), 1);
+    QCOMPARE(g.play().History()->Position(), steps + 1);
     QCOMPARE(g.messages.size(), 2);  // evaluated: still solved
   }
 
@@ -111,13 +111,13 @@ class TouchTest : public QObject {
     while (r.fixed[static_cast<std::size_t>(cell)].tile == 0) ++cell;
     const int tile = r.fixed[static_cast<std::size_t>(cell)].tile;
     const QPoint at = TilePos(*g, tile);
-    QVERIFY(g->IsFixed(tile));
-    const std::size_t steps = g->History()->Position();
-    const PlayState before = g->CaptureState();
+    QVERIFY(g.play().IsFixed(tile));
+    const std::size_t steps = g.play().History()->Position();
+    const PlayState before = g.play().CaptureState();
     finger.Tap(at + QPoint(38, 38));
     finger.Drag(at + QPoint(38, 38), QPoint(640, 520));
-    QVERIFY(g->CaptureState().SamePlay(before));
-    QCOMPARE(g->History()->Position(), steps);
+    QVERIFY(g.play().CaptureState().SamePlay(before));
+    QCOMPARE(g.play().History()->Position(), steps);
     QCOMPARE(g->Selected, 0);
   }
 
@@ -127,18 +127,18 @@ class TouchTest : public QObject {
     const int far = QGuiApplication::styleHints()->startDragDistance();
     // Moved as far as the drag distance: a drag of that length.
     finger.Drag(TrayPlace(2) + QPoint(38, 38), TrayPlace(2) + QPoint(38 + far, 38));
-    QCOMPARE(g->Turns(2), 0);
+    QCOMPARE(g.play().Turns(2), 0);
     QCOMPARE(TilePos(*g, 2), TrayPlace(2) + QPoint(far, 0));
     // Held past the press-and-hold interval: picked up and put down where it was let go.
     finger.Down(TrayPlace(3) + QPoint(38, 38));
     QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 50);
     finger.Up(TrayPlace(3) + QPoint(40, 38));
-    QCOMPARE(g->Turns(3), 0);
+    QCOMPARE(g.play().Turns(3), 0);
     QCOMPARE(TilePos(*g, 3), TrayPlace(3) + QPoint(2, 0));
     // The mouse's own click stays what it was: no turn.
     g.press(Qt::LeftButton, TrayPlace(5) + QPoint(38, 38));
     g.release(Qt::LeftButton, TrayPlace(5) + QPoint(38, 38));
-    QCOMPARE(g->Turns(5), 0);
+    QCOMPARE(g.play().Turns(5), 0);
   }
 
   void aSecondFingerWhileOneDragsIsIgnored() {
@@ -159,10 +159,10 @@ class TouchTest : public QObject {
     touches.stationary(0).release(1, QPoint(200, 500) + offset).commit();
     QCOMPARE(g->Selected, 7);
     QCOMPARE(TilePos(*g, 8), TrayPlace(8));
-    QCOMPARE(g->Turns(8), 0);
+    QCOMPARE(g.play().Turns(8), 0);
     touches.release(0, to + offset).commit();
     QCOMPARE(g->board.TileAt(2, 2), 7);
-    QCOMPARE(g->Turns(7), 0);
+    QCOMPARE(g.play().Turns(7), 0);
   }
 
   void aCancelledTouchDropsTheTileWhereTheFingerWas() {
@@ -176,10 +176,10 @@ class TouchTest : public QObject {
     QWindowSystemInterface::handleTouchCancelEvent<QWindowSystemInterface::SynchronousDelivery>(g.win(), TouchScreen());
     QCOMPARE(g->Selected, 0);
     QCOMPARE(g->board.TileAt(4, 4), 10);
-    QCOMPARE(g->History()->Position(), std::size_t{1});
+    QCOMPARE(g.play().History()->Position(), std::size_t{1});
     // The next touch starts afresh.
     finger.Tap(CellPlace(4, 4) + QPoint(38, 38));
-    QCOMPARE(g->Turns(10), 1);
+    QCOMPARE(g.play().Turns(10), 1);
   }
 };
 

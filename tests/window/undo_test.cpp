@@ -108,11 +108,11 @@ class UndoTest : public QObject {
     UnderWay(g);
     g->R1->setFocus();
     const Look before = LookAt(*g);
-    const std::size_t steps = g->History()->Position();
+    const std::size_t steps = g.play().History()->Position();
     step(g);
     const Look after = LookAt(*g);
     QVERIFY(!Difference(before, after).isEmpty());
-    QCOMPARE(g->History()->Position(), steps + 1);
+    QCOMPARE(g.play().History()->Position(), steps + 1);
 
     // Putting a frame back neither reports a choice nor starts a game.
     int choices = 0, newGames = 0;
@@ -134,11 +134,11 @@ class UndoTest : public QObject {
   void aPressAndReleaseThatChangesNothingIsNoStep() {
     MenuGame g;
     g.place(6, 3, 3);
-    const std::size_t steps = g->History()->Position();
+    const std::size_t steps = g.play().History()->Position();
     g.drag(6, {38, 38}, CellPlace(3, 3) + QPoint(38, 38));  // back into its own cell
     g.drag(2, {5, 5}, TrayPlace(2) + QPoint(5, 5));         // a tray tile let go where it lay
     QTest::mouseClick(g->R1, Qt::LeftButton);                // the checked choice again
-    QCOMPARE(g->History()->Position(), steps);
+    QCOMPARE(g.play().History()->Position(), steps);
     Undo(g);
     QVERIFY(g.trayIsFresh());
     QVERIFY(!g.top->undoAction()->isEnabled());
@@ -149,7 +149,7 @@ class UndoTest : public QObject {
     MenuGame g;
     Key(g, Qt::Key_N);
     QTest::mouseClick(g->D1, Qt::LeftButton);
-    QCOMPARE(g->History()->Position(), std::size_t{0});
+    QCOMPARE(g.play().History()->Position(), std::size_t{0});
     QVERIFY(!g.top->undoAction()->isEnabled());
   }
 

@@ -31,6 +31,7 @@ class Zoomed {
     Settle();
   }
   Tmemory& form() { return *zoom.window()->form(); }
+  TPlay& play() { return *zoom.window()->play(); }
   QWindow* win() { return zoom.window()->windowHandle(); }
   double scale() { return win()->devicePixelRatio(); }
   // Runs the commands the menu put off, and waits for the window built by them.
@@ -76,7 +77,7 @@ PlayState Played(double level) {
   z.Settle();
   if (std::abs(z.zoom.Level() - level) > 1e-6) qFatal("no zoom step %f", level);
   z.Play();
-  return z.form().CaptureState();
+  return z.play().CaptureState();
 }
 
 }  // namespace
@@ -142,7 +143,7 @@ class ZoomTest : public QObject {
     Zoomed z;
     z.Drag(TrayPlace(7) + QPoint(40, 40), CellPlace(2, 3) + QPoint(36, 40));
     z.RightClick(CellPlace(2, 3) + QPoint(20, 20));
-    const std::size_t steps = z.form().History()->Position();
+    const std::size_t steps = z.play().History()->Position();
     const QString count = z.form().L1->text();
     QTest::keyClick(z.win(), Qt::Key_Plus, Qt::ControlModifier);
     z.Settle();
@@ -155,7 +156,7 @@ class ZoomTest : public QObject {
     z.Settle();
     QCOMPARE(z.zoom.Level(), 1.25);
     // The history came along: the steps so far, undo and all.
-    QCOMPARE(z.form().History()->Position(), steps);
+    QCOMPARE(z.play().History()->Position(), steps);
     QVERIFY(z.zoom.window()->undoAction()->isEnabled());
     QCOMPARE(z.form().L1->text(), count);
     QTest::keyClick(z.win(), Qt::Key_0, Qt::ControlModifier);
@@ -165,7 +166,7 @@ class ZoomTest : public QObject {
     QCOMPARE(z.zoom.window()->size(), QSize(958, 720 + z.zoom.window()->menuBar()->height()));
     QCOMPARE(z.form().P8->grab().toImage(), plain);
     z.zoom.window()->undoAction()->trigger();
-    QCOMPARE(z.form().History()->Position(), steps - 1);
+    QCOMPARE(z.play().History()->Position(), steps - 1);
     QVERIFY(z.messages.isEmpty());
   }
 
@@ -287,10 +288,10 @@ class ZoomTest : public QObject {
     // Escape with a tile in hand by keys puts it back and stays in full screen.
     QTest::keyClick(z.win(), Qt::Key_F6);
     QTest::keyClick(z.win(), Qt::Key_Return);
-    QCOMPARE(z.form().KeyTile(), 1);
+    QCOMPARE(z.play().KeyTile(), 1);
     QTest::keyClick(z.win(), Qt::Key_Escape);
     z.Settle();
-    QCOMPARE(z.form().KeyTile(), 0);
+    QCOMPARE(z.play().KeyTile(), 0);
     QVERIFY(z.zoom.IsFullScreen());
     QTest::keyClick(z.win(), Qt::Key_Escape);
     z.Settle();
