@@ -83,6 +83,11 @@ case "${1:-}" in
     # Optimised, with debug information so that a profiler can name what it finds.
     configure_and_build build/bench RelWithDebInfo -DTESSARO_BENCH=ON -DTESSARO_TESTS=OFF
     export QT_QPA_PLATFORM=offscreen
+    # Folders of their own, so that no run reads a player's saved game or settings.
+    bench_home=$(mktemp -d)
+    trap 'rm -rf "$bench_home"' EXIT
+    export XDG_DATA_HOME="$bench_home/data" XDG_CONFIG_HOME="$bench_home/config" \
+      XDG_CACHE_HOME="$bench_home/cache" XDG_STATE_HOME="$bench_home/state"
     repeat=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
     build/bench/bench/model_bench "${repeat[@]}"
     build/bench/bench/solver_bench "${repeat[@]}"
@@ -94,7 +99,8 @@ case "${1:-}" in
     build/bench/bench/zoom_bench
     build/bench/bench/saved_game_bench
     # Start-up again with real windows, on a private X server.
-    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" build/bench/bench/startup_bench
+    # No session bus: with a display and none named, libdbus would start one that outlives the server.
+    QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=disabled: xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" build/bench/bench/startup_bench
     ;;
   *)
     echo "usage: $0 play|test|deb|bench" >&2
