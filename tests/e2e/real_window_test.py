@@ -162,12 +162,14 @@ class Desktop:
         os.makedirs(home)
         os.makedirs(runtime, mode=0o700)
         env = {k: v for k, v in os.environ.items()
-               if not k.startswith(("QT_", "XDG_", "DBUS_")) and k not in ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY")}
+               if not k.startswith(("QT_", "XDG_", "DBUS_", "LC_", "LANG")) and k not in ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY")}
         # A home of its own, so that no settings of the machine's user reach the window manager or Qt.
         # No session bus unless a test makes one: without an address, Qt's first look at the bus has
         # libdbus start one for the display (dbus-launch), which can outlive the X server.
         env.update(DISPLAY=":" + number.decode().strip(), XAUTHORITY=cookie, HOME=home, XDG_RUNTIME_DIR=runtime,
                    QT_QPA_PLATFORM="xcb", DBUS_SESSION_BUS_ADDRESS="disabled:")
+        # The game in German, its own language, whatever the machine's locale: C asks for none.
+        env.update(LANG="C.UTF-8")
         self.env = env
         print(f"X server on display {env['DISPLAY']}", flush=True)
 
