@@ -11,7 +11,7 @@ namespace {
 
 TLanguage current = TLanguage::German;
 std::unique_ptr<QTranslator> gameTexts;    // the game's English, installed while English is spoken
-std::unique_ptr<QTranslator> qtTexts;      // Qt's own texts in the language spoken, once asked for
+std::unique_ptr<QTranslator> qtTexts;      // Qt's own texts in German, once a dialog asks for them
 std::unique_ptr<QTranslator> germanCounts; // German's plural forms, asked directly and never installed
 
 // The language part of "de_AT.UTF-8@euro" or "de-Latn-AT": "de".
@@ -58,15 +58,14 @@ void UseLanguage(TLanguage language) {
   if (language == TLanguage::German) return;
   gameTexts = Loaded(QStringLiteral("tessaro_en"), QStringLiteral(":/i18n"));
   if (gameTexts) QCoreApplication::installTranslator(gameTexts.get());
-  UseQtTexts();
 }
 
 TLanguage CurrentLanguage() { return current; }
 
 void UseQtTexts() {
-  if (qtTexts) return;
-  const QString name = current == TLanguage::German ? QStringLiteral("qtbase_de") : QStringLiteral("qtbase_en");
-  qtTexts = Loaded(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+  // Qt's own texts are English in its sources, as its English translation is empty.
+  if (qtTexts || current == TLanguage::English) return;
+  qtTexts = Loaded(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
   if (qtTexts) QCoreApplication::installTranslator(qtTexts.get());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Which language the game speaks, German or English, and the translations that make it so.
-// German is the language of the source texts: speaking it needs nothing loaded, except the
-// plural forms of the texts with a count and, once a dialog opens, Qt's own texts.
+// German is the language of the source texts: speaking it needs nothing loaded, but the plural
+// forms of the texts with a count and, once a dialog opens, Qt's own texts in German.
 
 #include <QByteArray>
 #include <QString>
@@ -17,12 +17,12 @@ TLanguage ChooseLanguage(const QStringList& uiLanguages, const QByteArray& messa
 TLanguage SystemLanguage();
 
 // Speaks language from now on, in texts made from now on. English installs the game's English
-// and Qt's own; German takes them out again and loads nothing.
+// (Qt's own texts are English already); German takes it out again and loads nothing.
 void UseLanguage(TLanguage language);
 TLanguage CurrentLanguage();
 
-// Qt's own texts (a line edit's menu, key names) in the language, for a dialog about to open:
-// German loads Qt's German only then, since start-up pays for every file it reads.
+// Qt's own texts (a line edit's menu, the standard buttons) in German, for a dialog about to
+// open: loaded only then, since start-up pays for every file it reads. Nothing in English.
 void UseQtTexts();
 
 // text in the plural form the language gives count, with shown (the count's digits unless
