@@ -47,7 +47,8 @@ enum class CodeWords : std::uint8_t { German, GermanOrEnglish };
 CodeReading ReadRaetselCode(std::string_view text, CodeWords words = CodeWords::German);
 // "rot-schwer-4711": lower case, the number without leading zeros.
 std::string FormatRaetselCode(const RaetselCode& code);
-// A German sentence saying what is wrong, for the game's dialog; empty for None.
+// A German sentence saying what is wrong, as the game's dialog says it in German
+// (window/game_texts.h gives it in the language spoken); empty for None.
 std::string CodeErrorText(CodeError error);
 
 // "rot", "gelb", "mehrfarbig"; "leicht", "mittel", "schwer".
