@@ -9,18 +9,20 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# Debian packages building and playing the game need: the compiler and CMake, Qt, the font, and
-# Qt's Wayland plugin, which the game's package recommends.
+# Debian packages building and playing the game need: the compiler and CMake, Qt, Qt's translation
+# tools with their CMake functions (lupdate and lrelease build the English), the font, and Qt's
+# Wayland plugin, which the game's package recommends.
 play_packages=(
   cmake make g++ pkgconf binutils
-  qt6-base-dev qt6-base-private-dev libgl-dev
+  qt6-base-dev qt6-base-private-dev libgl-dev qt6-l10n-tools qt6-tools-dev
   fonts-dejavu-core qt6-wayland
 )
 # What the tests add: the test and benchmark libraries (the test build builds the benchmarks
-# too), the package's checks, the virtual X server with a window manager and the screenshot
-# tools, the Wayland compositors, and the accessibility bus with Orca and its speech.
+# too), Qt's own texts in German and English (the package recommends them), the package's checks,
+# the virtual X server with a window manager and the screenshot tools, the Wayland compositors,
+# and the accessibility bus with Orca and its speech.
 test_packages=(
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev qt6-translations-l10n
   dpkg-dev file desktop-file-utils appstream lintian
   xvfb openbox xdotool imagemagick x11-utils python3
   weston sway grim

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "game_window.h"
+#include "language.h"
 #include "tileset.h"
 #include "utessaro.h"
 #include "zoom.h"
@@ -158,11 +159,11 @@ class Watcher : public QObject {
   std::unique_ptr<QSocketNotifier> notifier_;
 };
 
-// Shows the game window as the program starts it, through the zoom and its fit ("program"), the
-// game window built directly ("game"), the described panel alone, Tmemory without anything this
-// program adds to it ("form"), a bare window of the client panel's size ("bare"), or that window
-// with one line in the game's font ("text"): the share of any window that shows text, which the
-// bare one does not pay.
+// Shows the game window as the program starts it, in the language the environment asks for,
+// through the zoom and its fit ("program"), the game window built directly ("game"), the
+// described panel alone, Tmemory without anything this program adds to it ("form"), a bare
+// window of the client panel's size ("bare"), or that window with one line in the game's font
+// ("text"): the share of any window that shows text, which the bare one does not pay.
 int RunWindow(int argc, char** argv, const std::string& kind, int reportFd, int controlFd) {
   QApplication app(argc, argv);
   Watcher watcher(reportFd, controlFd);
@@ -172,6 +173,7 @@ int RunWindow(int argc, char** argv, const std::string& kind, int reportFd, int 
     // As the program starts: through the zoom, which fits the window to the screen.
     QApplication::setApplicationName(ProgramTitle(QString::fromLocal8Bit(argv[0])));
     QApplication::setWindowIcon(MainIcon());
+    UseLanguage(SystemLanguage());  // as the environment asks: German loads nothing, English its translations
     zoom = std::make_unique<TZoom>();
     zoom->Start();
   } else if (kind == "game" || kind == "form") {

@@ -10,6 +10,8 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kFrameWords = {"rot", "gelb", "mehrfarbig"};
 constexpr std::array<std::string_view, 3> kLevelWords = {"leicht", "mittel", "schwer"};
+constexpr std::array<std::string_view, 3> kEnglishFrameWords = {"red", "yellow", "mixed"};
+constexpr std::array<std::string_view, 3> kEnglishLevelWords = {"easy", "medium", "hard"};
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -23,6 +25,15 @@ int WordIndex(std::string_view typed, const std::array<std::string_view, N>& wor
   for (std::size_t i = 0; i < N; ++i)
     if (SameWord(typed, words[i])) return static_cast<int>(i);
   return -1;
+}
+
+// The German word's index, or with English words allowed the English one's; each part of a code
+// on its own.
+template <std::size_t N>
+int WordIndex(std::string_view typed, const std::array<std::string_view, N>& german, const std::array<std::string_view, N>& english,
+              CodeWords words) {
+  const int found = WordIndex(typed, german);
+  return found >= 0 || words == CodeWords::German ? found : WordIndex(typed, english);
 }
 
 // What a pasted code may carry around it unseen: Unicode's white space (the ASCII blanks and line
@@ -89,7 +100,7 @@ std::size_t TrailingBlank(std::string_view text) {
 
 }  // namespace
 
-CodeReading ReadRaetselCode(std::string_view text) {
+CodeReading ReadRaetselCode(std::string_view text, CodeWords words) {
   while (const std::size_t n = LeadingBlank(text)) text.remove_prefix(n);
   while (const std::size_t n = TrailingBlank(text)) text.remove_suffix(n);
   const std::size_t first = text.find('-');
@@ -100,10 +111,10 @@ CodeReading ReadRaetselCode(std::string_view text) {
   const std::string_view number = text.substr(second + 1);
 
   RaetselCode code;
-  const int f = WordIndex(frame, kFrameWords);
+  const int f = WordIndex(frame, kFrameWords, kEnglishFrameWords, words);
   if (f < 0) return {{}, CodeError::Frame};
   code.frame = static_cast<RaetselFrame>(f);
-  const int l = WordIndex(level, kLevelWords);
+  const int l = WordIndex(level, kLevelWords, kEnglishLevelWords, words);
   if (l < 0) return {{}, CodeError::Level};
   code.level = static_cast<RaetselLevel>(l);
   if (number.empty() || number.size() > 6 || number.front() == '0') return {{}, CodeError::Number};
@@ -132,5 +143,7 @@ std::string CodeErrorText(CodeError error) {
 
 std::string_view FrameWord(RaetselFrame frame) { return kFrameWords.at(static_cast<std::size_t>(frame)); }
 std::string_view LevelWord(RaetselLevel level) { return kLevelWords.at(static_cast<std::size_t>(level)); }
+std::string_view EnglishFrameWord(RaetselFrame frame) { return kEnglishFrameWords.at(static_cast<std::size_t>(frame)); }
+std::string_view EnglishLevelWord(RaetselLevel level) { return kEnglishLevelWords.at(static_cast<std::size_t>(level)); }
 
 }  // namespace tessaro

@@ -1,5 +1,6 @@
 #include "field_accessible.h"
 
+#include <QCoreApplication>
 #include <QAccessibleWidget>
 #include <QPointer>
 #include <QWindow>
@@ -106,7 +107,7 @@ class TFieldAccessible : public QAccessibleWidget {
   QString text(QAccessible::Text t) const override {
     const TFieldVoice* voice = voice_.Of(widget());
     if (!voice) return QAccessibleWidget::text(t);
-    if (t == QAccessible::Name) return QStringLiteral("Spielfeld");
+    if (t == QAccessible::Name) return QCoreApplication::translate("TFieldAccessible", "Spielfeld");
     if (t == QAccessible::Description) return voice->FrameText();
     return QAccessibleWidget::text(t);
   }

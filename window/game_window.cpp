@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <array>
 
+#include "game_texts.h"
 #include "help_texts.h"
 #include "hint.h"
 #include "keyboard_play.h"
+#include "language.h"
 #include "menu_accessible.h"
 #include "play.h"
 #include "raetsel_play.h"
@@ -97,25 +99,25 @@ TGameWindow::TGameWindow() : QWidget(nullptr, kGameWindowFlags) {
 
   bar_ = new QMenuBar(this);
   QMenuBar* bar = bar_;
-  gameMenu_ = bar->addMenu(QStringLiteral("&Spiel"));
-  newGame_ = Command(gameMenu_, QStringLiteral("&Neues Spiel"), {QKeySequence(Qt::CTRL | Qt::Key_N)}, &TGameWindow::NewGame);
+  gameMenu_ = bar->addMenu(tr("&Spiel"));
+  newGame_ = Command(gameMenu_, tr("&Neues Spiel"), {QKeySequence(Qt::CTRL | Qt::Key_N)}, &TGameWindow::NewGame);
   raetsel_ = new TRaetselPlay(this, gameMenu_, *panel_, [this]() -> const tessaro::Solver& { return solver(); });
   gameMenu_->addSeparator();
-  undo_ = Command(gameMenu_, QString::fromUtf8("&Rückgängig"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &TGameWindow::Undo);
-  redo_ = Command(gameMenu_, QStringLiteral("&Wiederholen"),
+  undo_ = Command(gameMenu_, tr("&Rückgängig"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &TGameWindow::Undo);
+  redo_ = Command(gameMenu_, tr("&Wiederholen"),
                   {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}, &TGameWindow::Redo);
   gameMenu_->addSeparator();
-  hint_ = Command(gameMenu_, QStringLiteral("&Tipp"), {QKeySequence(Qt::Key_H)}, &TGameWindow::Hint);
-  solution_ = Command(gameMenu_, QString::fromUtf8("&Lösung zeigen"), {}, &TGameWindow::ShowSolution);
-  solvability_ = new QAction(QString::fromUtf8("Lösb&arkeit anzeigen"), this);
+  hint_ = Command(gameMenu_, tr("&Tipp"), {QKeySequence(Qt::Key_H)}, &TGameWindow::Hint);
+  solution_ = Command(gameMenu_, tr("&Lösung zeigen"), {}, &TGameWindow::ShowSolution);
+  solvability_ = new QAction(tr("Lösb&arkeit anzeigen"), this);
   solvability_->setCheckable(true);
   connect(solvability_, &QAction::toggled, this, &TGameWindow::ShowSolvability);
   gameMenu_->addAction(solvability_);
   gameMenu_->addSeparator();
-  quit_ = Command(gameMenu_, QStringLiteral("&Beenden"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}, &TGameWindow::Quit);
-  helpMenu_ = bar->addMenu(QStringLiteral("&Hilfe"));
-  rules_ = Command(helpMenu_, QStringLiteral("&Spielregeln"), {QKeySequence(Qt::Key_F1)}, &TGameWindow::ShowRules);
-  about_ = Command(helpMenu_, QString::fromUtf8("Ü&ber Tessaro-Quadrate"), {}, &TGameWindow::ShowAbout);
+  quit_ = Command(gameMenu_, tr("&Beenden"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}, &TGameWindow::Quit);
+  helpMenu_ = bar->addMenu(tr("&Hilfe"));
+  rules_ = Command(helpMenu_, tr("&Spielregeln"), {QKeySequence(Qt::Key_F1)}, &TGameWindow::ShowRules);
+  about_ = Command(helpMenu_, tr("Ü&ber Tessaro-Quadrate"), {}, &TGameWindow::ShowAbout);
 
   // The right end of the menu bar, there from the start and as wide as its longest texts need:
   // the menu bar sizes it only when it is set, and its height never changes.
@@ -152,8 +154,8 @@ TGameWindow::~TGameWindow() {
 
 QAction* TGameWindow::Command(QMenu* menu, const QString& text, const QList<QKeySequence>& keys,
                               void (TGameWindow::*run)()) {
-  // The menu names the first key as a German keyboard labels it.
-  auto* action = new QAction(keys.isEmpty() ? text : text + QLatin1Char('\t') + GermanKeys(keys.first()), this);
+  // The menu names the first key as the keyboard of the language spoken labels it.
+  auto* action = new QAction(keys.isEmpty() ? text : text + QLatin1Char('\t') + KeyNames(keys.first()), this);
   action->setShortcuts(keys);
   connect(action, &QAction::triggered, this, [this, run, text] {
     if (panel_->play()->InDrag()) return;
@@ -237,11 +239,15 @@ void TGameWindow::Redo() { panel_->play()->Redo(); }
 void TGameWindow::Quit() { close(); }
 
 void TGameWindow::ShowRules() {
-  TRulesBox box(QStringLiteral("Spielregeln"), RulesText(), this);
+  UseQtTexts();
+  TRulesBox box(tr("Spielregeln"), RulesText(), this);
   box.exec();
 }
 
-void TGameWindow::ShowAbout() { QMessageBox::about(this, QString::fromUtf8("Über Tessaro-Quadrate"), AboutText()); }
+void TGameWindow::ShowAbout() {
+  UseQtTexts();
+  QMessageBox::about(this, tr("Über Tessaro-Quadrate"), AboutText());
+}
 
 const tessaro::Solver& TGameWindow::solver() {
   if (!solver_) {
@@ -256,7 +262,7 @@ void TGameWindow::Hint() {
   const TPlay& play = *panel_->play();
   const tessaro::HintMove move = tessaro::NextHint(solver(), panel_->form()->board, play.History()->PlacementOrder(), play.FixedTiles());
   if (move.kind == tessaro::HintMove::Kind::None) return;
-  hintText_->setText(QString::fromStdString(tessaro::HintLabel(move)));
+  hintText_->setText(HintText(move));
   ownStep_ = true;
   panel_->play()->CarryOut(move);
   ownStep_ = false;
@@ -265,7 +271,7 @@ void TGameWindow::Hint() {
 void TGameWindow::ShowSolution() {
   const TPlay& play = *panel_->play();
   const tessaro::SolutionPlan plan = tessaro::PlanSolution(solver(), panel_->form()->board, play.History()->PlacementOrder(), play.FixedTiles());
-  hintText_->setText(QString::fromStdString(tessaro::SolutionLabel(plan)));
+  hintText_->setText(SolutionText(plan));
   ownStep_ = true;
   panel_->play()->ShowSolution(plan);
   ownStep_ = false;

@@ -1,5 +1,6 @@
 #pragma once
-// The texts of the help menu: the rules of the game and what the about box says.
+// The texts of the help menu: the rules of the game and what the about box says, in the
+// language spoken (language.h).
 
 #include <QString>
 
@@ -11,3 +12,5 @@ QString RulesText();
 QString AboutText();
 // A key sequence as a German keyboard labels it ("Strg+Umschalt+Z").
 QString GermanKeys(const QKeySequence& keys);
+// The same as the keyboard of the language spoken labels it: "Strg+Umschalt+Z", "Ctrl+Shift+Z".
+QString KeyNames(const QKeySequence& keys);

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStringBuilder>
@@ -10,6 +11,7 @@
 #include "drop_geometry.h"
 #include "field_accessible.h"
 #include "field_cursor.h"
+#include "language.h"
 #include "play.h"
 #include "utessaro.h"
 
@@ -17,18 +19,45 @@ using namespace tessaro;
 
 namespace {
 
+// The words the 24 tiles' names are made of, translated once for the language spoken: the names
+// are made at every start, and arg() would parse its pattern for each of them.
+struct TTileWords {
+  TLanguage language = TLanguage::German;
+  bool made = false;
+  std::array<QString, 6> sides;    // the pieces of "Stein %1: oben %2, rechts %3, unten %4, links %5" around its numbers
+  std::array<QString, 3> colours;  // red, yellow, light blue
+};
+
+const TTileWords& TileWords() {
+  static TTileWords words;
+  if (words.made && words.language == CurrentLanguage()) return words;
+  words.language = CurrentLanguage();
+  words.made = true;
+  const QString sides = QCoreApplication::translate("TKeyboardPlay", "Stein %1: oben %2, rechts %3, unten %4, links %5");
+  qsizetype from = 0;
+  for (int n = 1; n <= 5; ++n) {
+    const qsizetype at = sides.indexOf(QLatin1Char('%') + QString::number(n), from);
+    words.sides[static_cast<std::size_t>(n - 1)] = sides.mid(from, at < 0 ? 0 : at - from);
+    from = at < 0 ? from : at + 2;
+  }
+  words.sides[5] = sides.mid(from);
+  words.colours = {QCoreApplication::translate("TKeyboardPlay", "Rot"), QCoreApplication::translate("TKeyboardPlay", "Gelb"),
+                   QCoreApplication::translate("TKeyboardPlay", "Blau")};
+  return words;
+}
+
 QString ColourName(EdgeColor c) {
   switch (c) {
-    case kRed: return QStringLiteral("Rot");
-    case kYellow: return QStringLiteral("Gelb");
-    case kLightBlue: return QStringLiteral("Blau");
+    case kRed: return TileWords().colours[0];
+    case kYellow: return TileWords().colours[1];
+    case kLightBlue: return TileWords().colours[2];
     default: return QStringLiteral("?");
   }
 }
 
 QString PlaceWords(FieldPlace p) {
-  return QStringLiteral("%1, Zeile %2, Spalte %3")
-      .arg(p.square ? QStringLiteral("Zielquadrat") : QStringLiteral("Ablage"))
+  return (p.square ? QCoreApplication::translate("TKeyboardPlay", "Zielquadrat, Zeile %1, Spalte %2")
+                   : QCoreApplication::translate("TKeyboardPlay", "Ablage, Zeile %1, Spalte %2"))
       .arg(p.row)
       .arg(p.column);
 }
@@ -121,7 +150,7 @@ bool TKeyboardPlay::Key(QKeyEvent* event) {
     case Qt::Key_Escape:
       if (play_->KeyTile() != 0) {
         play_->PutBack();
-        if (Listening()) Announce(QString::fromUtf8("zurückgelegt"));
+        if (Listening()) Announce(QCoreApplication::translate("TKeyboardPlay", "zurückgelegt"));
       }
       break;
     case Qt::Key_D: TurnByKey(); break;
@@ -163,7 +192,7 @@ void TKeyboardPlay::FocusOut() {
 
 void TKeyboardPlay::MoveCursor(FieldPlace place) {
   if (place == cursorPlace_) {
-    if (Listening()) Announce(QStringLiteral("Rand"));
+    if (Listening()) Announce(QCoreApplication::translate("TKeyboardPlay", "Rand"));
     return;
   }
   cursorPlace_ = place;
@@ -191,19 +220,19 @@ void TKeyboardPlay::PickUpOrPutDown() {
   if (play_->KeyTile() == 0) {
     const int tile = TopmostAt(cursorPlace_);
     if (tile == 0) {
-      if (Listening()) Announce(QStringLiteral("leer"));
+      if (Listening()) Announce(QCoreApplication::translate("TKeyboardPlay", "leer"));
       return;
     }
-    if (play_->IsFixed(tile)) return RefuseFixed(tile, "aufnehmen");
+    if (play_->IsFixed(tile)) return RefuseFixed(tile, QT_TRANSLATE_NOOP("TKeyboardPlay", "Stein %1 ist fest und lässt sich nicht aufnehmen"));
     play_->Lift(tile, PlaceTopLeft(cursorPlace_));
-    if (Listening()) Announce(QStringLiteral("Stein %1 aufgenommen").arg(tile));
+    if (Listening()) Announce(QCoreApplication::translate("TKeyboardPlay", "Stein %1 aufgenommen").arg(tile));
     return;
   }
   std::optional<Cell> cell;
   if (cursorPlace_.square) {
     cell = Cell{cursorPlace_.column, cursorPlace_.row};
     if (w_->board.TileAt(cell->column, cell->row) != 0) {  // occupied: the tile stays in hand
-      if (Listening()) Announce(QStringLiteral("Feld belegt"));
+      if (Listening()) Announce(QCoreApplication::translate("TKeyboardPlay", "Feld belegt"));
       return;
     }
   }
@@ -223,10 +252,10 @@ void TKeyboardPlay::TurnByKey() {
   }
   const int tile = TopmostAt(cursorPlace_);
   if (tile == 0) {
-    if (Listening()) Announce(QStringLiteral("leer"));
+    if (Listening()) Announce(QCoreApplication::translate("TKeyboardPlay", "leer"));
     return;
   }
-  if (play_->IsFixed(tile)) return RefuseFixed(tile, "drehen");
+  if (play_->IsFixed(tile)) return RefuseFixed(tile, QT_TRANSLATE_NOOP("TKeyboardPlay", "Stein %1 ist fest und lässt sich nicht drehen"));
   play_->TurnWhereItLies(tile);
   if (Listening()) {
     QString said = TileSides(tile);
@@ -235,8 +264,8 @@ void TKeyboardPlay::TurnByKey() {
   }
 }
 
-void TKeyboardPlay::RefuseFixed(int tile, const char* what) {
-  cursorNote_ = QStringLiteral("Stein %1 ist fest und lässt sich nicht %2").arg(tile).arg(QString::fromUtf8(what));
+void TKeyboardPlay::RefuseFixed(int tile, const char* why) {
+  cursorNote_ = QCoreApplication::translate("TKeyboardPlay", why).arg(tile);
   emit Refused(cursorNote_);
   if (Listening()) Announce(cursorNote_);
 }
@@ -305,21 +334,21 @@ QString TKeyboardPlay::TileSides(int tile) const {
     return QString();
   };
   // Joined in one go: the 24 names are made at every start, and arg() parses its pattern each time.
-  return QStringLiteral("Stein ") % QString::number(tile) % QStringLiteral(": oben ") % side(Edge::Top) %
-         QStringLiteral(", rechts ") % side(Edge::Right) % QStringLiteral(", unten ") % side(Edge::Bottom) %
-         QStringLiteral(", links ") % side(Edge::Left);
+  const std::array<QString, 6>& words = TileWords().sides;
+  return words[0] % QString::number(tile) % words[1] % side(Edge::Top) % words[2] % side(Edge::Right) % words[3] %
+         side(Edge::Bottom) % words[4] % side(Edge::Left) % words[5];
 }
 
 QString TKeyboardPlay::TileDescription(int tile, const TileWhere& where) const {
   QString place;
   switch (where.kind) {
-    case TileWhere::InHand: place = QStringLiteral("in der Hand"); break;
-    case TileWhere::InCell: place = QStringLiteral("in Zeile %1, Spalte %2").arg(where.cell.row).arg(where.cell.column); break;
-    case TileWhere::InTray: place = QStringLiteral("in der Ablage"); break;
-    case TileWhere::Loose: place = QStringLiteral("lose im Spielfeld"); break;
-    case TileWhere::OutsideWindow: place = QStringLiteral("außerhalb des Fensters"); break;
+    case TileWhere::InHand: place = QCoreApplication::translate("TKeyboardPlay", "in der Hand"); break;
+    case TileWhere::InCell: place = QCoreApplication::translate("TKeyboardPlay", "in Zeile %1, Spalte %2").arg(where.cell.row).arg(where.cell.column); break;
+    case TileWhere::InTray: place = QCoreApplication::translate("TKeyboardPlay", "in der Ablage"); break;
+    case TileWhere::Loose: place = QCoreApplication::translate("TKeyboardPlay", "lose im Spielfeld"); break;
+    case TileWhere::OutsideWindow: place = QCoreApplication::translate("TKeyboardPlay", "außerhalb des Fensters"); break;
   }
-  if (play_->IsFixed(tile)) place += QStringLiteral("; fest");
+  if (play_->IsFixed(tile)) place += QCoreApplication::translate("TKeyboardPlay", "; fest");
   return TileSides(tile) + QStringLiteral("; ") + place;
 }
 
@@ -327,29 +356,30 @@ QString TKeyboardPlay::PlaceName(FieldPlace place) const {
   QString name = PlaceWords(place) + QStringLiteral(": ");
   const int tile = TopmostAt(place);
   if (tile == 0) {
-    name += QStringLiteral("leer");
+    name += QCoreApplication::translate("TKeyboardPlay", "leer");
   } else {
     // "Stein 7, oben Rot, ...": the tile's words without the colon after its number.
     name += TileSides(tile).replace(QStringLiteral(": "), QStringLiteral(", "));
-    if (play_->IsFixed(tile)) name += QStringLiteral(", fest");
+    if (play_->IsFixed(tile)) name += QCoreApplication::translate("TKeyboardPlay", ", fest");
   }
   if (place == cursorPlace_) {
     if (const int inHand = play_->KeyTile(); inHand != 0)
-      name += QStringLiteral("; in der Hand: ") + TileSides(inHand).replace(QStringLiteral(": "), QStringLiteral(", "));
+      name += QCoreApplication::translate("TKeyboardPlay", "; in der Hand: ") + TileSides(inHand).replace(QStringLiteral(": "), QStringLiteral(", "));
     if (!cursorNote_.isEmpty()) name += QStringLiteral("; ") + cursorNote_;
   }
   return name;
 }
 
 QString TKeyboardPlay::FrameText() const {
-  return QStringLiteral("Rahmen: oben %1, rechts %2, unten %3, links %4")
+  return QCoreApplication::translate("TKeyboardPlay", "Rahmen: oben %1, rechts %2, unten %3, links %4")
       .arg(ColourName(w_->P3->Color()), ColourName(w_->P2->Color()), ColourName(w_->P4->Color()), ColourName(w_->P1->Color()));
 }
 
 QString TKeyboardPlay::BarName(int bar) const {
-  static const char* const side[] = {"links", "rechts", "oben", "unten"};
+  static const char* const named[] = {QT_TRANSLATE_NOOP("TKeyboardPlay", "Rahmen links: %1"), QT_TRANSLATE_NOOP("TKeyboardPlay", "Rahmen rechts: %1"),
+                                      QT_TRANSLATE_NOOP("TKeyboardPlay", "Rahmen oben: %1"), QT_TRANSLATE_NOOP("TKeyboardPlay", "Rahmen unten: %1")};
   const TPanel* const bars[] = {w_->P1, w_->P2, w_->P3, w_->P4};
-  return QStringLiteral("Rahmen %1: %2").arg(QString::fromLatin1(side[bar]), ColourName(bars[bar]->Color()));
+  return QCoreApplication::translate("TKeyboardPlay", named[bar]).arg(ColourName(bars[bar]->Color()));
 }
 
 void TKeyboardPlay::NameTiles() {

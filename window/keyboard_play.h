@@ -81,9 +81,9 @@ class TKeyboardPlay : public QObject, public TFieldVoice {
   void MoveCursor(tessaro::FieldPlace place);
   void PickUpOrPutDown();
   void TurnByKey();
-  // Says at the cursor that the fixed tile there cannot be picked up or turned (what), and tells
-  // Refused.
-  void RefuseFixed(int tile, const char* what);
+  // Says at the cursor that the fixed tile there cannot be picked up or turned (why, the sentence
+  // before translation, %1 the tile), and tells Refused.
+  void RefuseFixed(int tile, const char* why);
   // The topmost tile whose area holds the point, but for the one given.
   int TopmostTileAt(QPoint p, int except) const;
   int TopmostAt(tessaro::FieldPlace place) const;

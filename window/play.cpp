@@ -1,6 +1,7 @@
 #include "play.h"
 
 #include "drop_geometry.h"
+#include "game_texts.h"
 #include "hint.h"
 #include "raetsel.h"
 #include "stacking.h"
@@ -306,6 +307,6 @@ void TPlay::StartRaetsel(const Raetsel& raetsel, const Solver& solver) {
   state.raetsel = code;
   ApplyState(state);
   const int count = form_->board.CountErrors();
-  form_->L1->ShowCount(count, QString::fromStdString(ErrorLabel(count)));
+  form_->L1->ShowCount(count, CountText(count));
   Record(TMove::Raetsel);
 }

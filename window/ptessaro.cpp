@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "language.h"
 #include "utessaro.h"
 #include "zoom.h"
 
@@ -9,6 +10,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(ProgramTitle(QString::fromLocal8Bit(argv[0])));
   QApplication::setWindowIcon(MainIcon());
+  // German, the game's own, loads nothing; every other language of the desktop gets English.
+  UseLanguage(SystemLanguage());
   // The window at the desktop's scale, or scaled down to fit the screen; "Ansicht" rescales it.
   TZoom zoom;
   zoom.Start();

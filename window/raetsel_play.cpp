@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -11,6 +12,8 @@
 #include <QRandomGenerator>
 #include <QVBoxLayout>
 
+#include "game_texts.h"
+#include "language.h"
 #include "play.h"
 #include "raetsel.h"
 #include "utessaro.h"
@@ -20,22 +23,22 @@ using namespace tessaro;
 // --- the code dialog --------------------------------------------------------------------------
 
 TRaetselDialog::TRaetselDialog(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QString::fromUtf8("Rätsel eingeben"));
+  setWindowTitle(QCoreApplication::translate("TRaetselPlay", "Rätsel eingeben"));
   auto* column = new QVBoxLayout(this);
-  auto* prompt = new QLabel(QString::fromUtf8("Code des Rätsels, etwa „rot-schwer-4711“:"), this);
+  auto* prompt = new QLabel(QCoreApplication::translate("TRaetselPlay", "Code des Rätsels, etwa „rot-schwer-4711“:"), this);
   edit_ = new QLineEdit(this);
   edit_->setObjectName(QStringLiteral("code"));
   edit_->setMaxLength(40);
   prompt->setBuddy(edit_);
-  edit_->setAccessibleName(QString::fromUtf8("Code des Rätsels"));
+  edit_->setAccessibleName(QCoreApplication::translate("TRaetselPlay", "Code des Rätsels"));
   message_ = new QLabel(this);
   message_->setObjectName(QStringLiteral("message"));
   message_->setWordWrap(true);
   message_->setMinimumWidth(360);
   auto* buttons = new QDialogButtonBox(this);
-  ok_ = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+  ok_ = buttons->addButton(QCoreApplication::translate("TRaetselPlay", "OK"), QDialogButtonBox::AcceptRole);
   ok_->setDefault(true);
-  buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+  buttons->addButton(QCoreApplication::translate("TRaetselPlay", "Abbrechen"), QDialogButtonBox::RejectRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &TRaetselDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &TRaetselDialog::reject);
   // A new text makes the old refusal stale.
@@ -67,10 +70,10 @@ void TRaetselDialog::MakeRoomForMessage() {
 }
 
 void TRaetselDialog::accept() {
-  const CodeReading read = ReadRaetselCode(edit_->text().toStdString());
+  const CodeReading read = ReadRaetselCode(edit_->text().toStdString(), CodeWords::GermanOrEnglish);
   if (!read.code) {
     // Said in the dialog, and to a screen reader as the field's description.
-    const QString why = QString::fromStdString(CodeErrorText(read.error));
+    const QString why = CodeRefusalText(read.error);
     message_->setText(why);
     MakeRoomForMessage();
     edit_->setAccessibleDescription(why);
@@ -97,15 +100,15 @@ TRaetselPlay::TRaetselPlay(QWidget* window, QMenu* menu, const TGamePanel& panel
       run();
     });
   };
-  newMenu_ = menu->addMenu(QString::fromUtf8("Neues Rät&sel"));  // R and T name "Rückgängig" and "Tipp"
-  const char* const names[] = {"&Leicht", "&Mittel", "&Schwer"};
+  newMenu_ = menu->addMenu(QCoreApplication::translate("TRaetselPlay", "Neues Rät&sel"));  // R and T name "Rückgängig" and "Tipp"
+  const char* const names[] = {QT_TRANSLATE_NOOP("TRaetselPlay", "&Leicht"), QT_TRANSLATE_NOOP("TRaetselPlay", "&Mittel"), QT_TRANSLATE_NOOP("TRaetselPlay", "&Schwer")};
   for (int i = 0; i < 3; ++i) {
-    levels_[i] = newMenu_->addAction(QString::fromUtf8(names[i]));
+    levels_[i] = newMenu_->addAction(QCoreApplication::translate("TRaetselPlay", names[i]));
     command(levels_[i], [this, i] { StartNew(static_cast<RaetselLevel>(i)); });
   }
-  enter_ = menu->addAction(QString::fromUtf8("Rätsel &eingeben…"));
+  enter_ = menu->addAction(QCoreApplication::translate("TRaetselPlay", "Rätsel &eingeben…"));
   command(enter_, [this] { OpenDialog(); });
-  copy_ = menu->addAction(QStringLiteral("&Code kopieren"));
+  copy_ = menu->addAction(QCoreApplication::translate("TRaetselPlay", "&Code kopieren"));
   copy_->setEnabled(false);
   command(copy_, [this] { CopyCode(); });
   codeText_ = new QLabel(window);
@@ -128,6 +131,7 @@ void TRaetselPlay::StartNew(RaetselLevel level) {
 
 void TRaetselPlay::OpenDialog() {
   if (!dialog_) {
+    UseQtTexts();
     dialog_ = new TRaetselDialog(window_);
     connect(dialog_, &QDialog::accepted, this, [this] {
       if (dialog_->code() && !play_->InDrag()) Start(*dialog_->code());
@@ -139,7 +143,7 @@ void TRaetselPlay::OpenDialog() {
 void TRaetselPlay::Follow(TChange change) {
   if (!change.HistoryChanged()) return;
   const RaetselCode& code = play_->RaetselPlayed();
-  const QString named = code.number == 0 ? QString() : QString::fromUtf8("Rätsel ") + QString::fromStdString(FormatRaetselCode(code));
+  const QString named = code.number == 0 ? QString() : QCoreApplication::translate("TRaetselPlay", "Rätsel %1").arg(QString::fromStdString(FormatRaetselCode(code)));
   const QString title = named.isEmpty() ? plainTitle_ : plainTitle_ + QString::fromUtf8(" – ") + named;
   if (window_->windowTitle() != title) window_->setWindowTitle(title);
   if (codeText_->text() != named) codeText_->setText(named);

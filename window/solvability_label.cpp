@@ -1,5 +1,7 @@
 #include "solvability_label.h"
 
+#include "game_texts.h"
+
 #include <QMetaObject>
 
 TSolvability::TSolvability(QWidget* parent) : QLabel(parent) {}
@@ -50,7 +52,7 @@ void TSolvability::Follow(const tessaro::BoardState& board) {
 
 void TSolvability::Arrived(std::uint64_t ticket, std::uint64_t ways) {
   if (!shown_ || ticket != ticket_) return;  // the board has changed since
-  setText(QString::fromStdString(tessaro::LiveCountLabel(ways, solved_)));
+  setText(LiveCountText(ways, solved_));
   if (Said) Said(text());
   if (CountShown) CountShown(board_);
 }

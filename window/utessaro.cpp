@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "drop_geometry.h"
+#include "game_texts.h"
 #include "main_icon.h"
 #include "screen_fit.h"
 #include "tileset.h"
@@ -23,11 +24,12 @@ constexpr int kClientWidth = 958;
 constexpr int kClientHeight = 720;
 constexpr int kCreatedLeft = 48;  // where the tiles are created, before the first game moves them
 
-const char* const kTaskText =
+const char* const kTaskText = QT_TRANSLATE_NOOP(
+    "Tmemory",
     "Aufgabe: Die kleinen Quadrate sind mit der Maus in das Zielquadrat so zu verschieben, "
     "dass stets nur gleiche Farben aneinandertreffen. \r\n"
     "Die äußeren Felder müssen die Farbe des Rahmens besitzen.\r\n"
-    "Ein Klick mit der rechten Maustaste dreht ein Quadrat um 90°.";
+    "Ein Klick mit der rechten Maustaste dreht ein Quadrat um 90°.");
 
 
 // The first widget below parent, in the order findChildren() lists them (each child before its
@@ -57,7 +59,7 @@ Tmemory::Tmemory(QWidget* parent) : QWidget(parent, parent ? Qt::Widget : kGameW
   for (int n = 1; n <= kTileCount; ++n)
     I[n] = new TImage(P8, qPrintable(QStringLiteral("I%1").arg(n)),
                       {kCreatedLeft + kTrayPitch * SheetColumn(n), kTrayTop + kTrayPitch * SheetRow(n), kTileSize, kTileSize}, n);
-  L1 = new TCountLabel(QStringLiteral("0 Fehler"), P8);
+  L1 = new TCountLabel(CountText(0), P8);
   L1->setObjectName(QStringLiteral("L1"));
   L1->move(792, 480);
   L1->ShowCount(0, L1->text());  // sized to its text, and that size kept for the first game's count
@@ -67,16 +69,16 @@ Tmemory::Tmemory(QWidget* parent) : QWidget(parent, parent ? Qt::Widget : kGameW
   sheetImage_ = new TSheetImage(P7, "I25", {208, 32, 105, 105}, LoadTileSheet());
   I[25] = sheetImage_;
   I[25]->hide();
-  L2 = new QLabel(QString::fromUtf8(kTaskText), P7);
+  L2 = new QLabel(QCoreApplication::translate("Tmemory", kTaskText), P7);
   L2->setObjectName(QStringLiteral("L2"));
   L2->move(48, 16);
   FitToText(L2);
-  D1 = new QPushButton(QStringLiteral("Neues Spiel"), P7);
+  D1 = new QPushButton(QCoreApplication::translate("Tmemory", "Neues Spiel"), P7);
   D1->setObjectName(QStringLiteral("D1"));
   D1->setGeometry(792, 50, 113, 25);
-  R1 = new TRadio(P7, "R1", {48, 72, 113, 17}, QStringLiteral("roter Rahmen"));
-  R2 = new TRadio(P7, "R2", {192, 72, 113, 17}, QStringLiteral("gelber Rahmen"));
-  R3 = new TRadio(P7, "R3", {344, 72, 185, 17}, QStringLiteral("mehrfarbiger Rahmen"));
+  R1 = new TRadio(P7, "R1", {48, 72, 113, 17}, QCoreApplication::translate("Tmemory", "roter Rahmen"));
+  R2 = new TRadio(P7, "R2", {192, 72, 113, 17}, QCoreApplication::translate("Tmemory", "gelber Rahmen"));
+  R3 = new TRadio(P7, "R3", {344, 72, 185, 17}, QCoreApplication::translate("Tmemory", "mehrfarbiger Rahmen"));
   R1->setChecked(true);  // before the handlers are attached: starts nothing
   P2 = new TPanel(P8, "P2", {837, 160, 8, 301}, kRed);
   P3 = new TPanel(P8, "P3", {528, 152, 317, 8}, kRed);
@@ -171,7 +173,7 @@ void Tmemory::FormActivate(QObject*) {
   Selected = 0;
   // The empty board counts no mismatch; a stale count would describe the last game.
   const int count = board.CountErrors();
-  L1->ShowCount(count, QString::fromStdString(ErrorLabel(count)));
+  L1->ShowCount(count, CountText(count));
   if (keeper_) keeper_->Done(TMove::NewGame);
 }
 
@@ -197,8 +199,8 @@ void Tmemory::SampleEdges(int tile, int column, int row) {
 
 void Tmemory::Evaluate() {
   const Evaluation e = board.Evaluate();
-  L1->ShowCount(e.count, QString::fromStdString(e.label));
-  if (e.solved) ShowMessage(QString::fromUtf8(kSolvedMessage));
+  L1->ShowCount(e.count, CountText(e.count));
+  if (e.solved) ShowMessage(SolvedText());
 }
 
 // --- pointer routing ------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "zoom.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
 #include <QGridLayout>
@@ -227,10 +228,10 @@ void TZoom::Later(std::function<void()> command) {
 
 void TZoom::AddViewMenu() {
   TGameWindow* w = window_.get();
-  viewMenu_ = new QMenu(QStringLiteral("&Ansicht"), w->menuBar());
+  viewMenu_ = new QMenu(QCoreApplication::translate("TZoom", "&Ansicht"), w->menuBar());
   w->menuBar()->insertMenu(w->helpMenu()->menuAction(), viewMenu_);
   const auto command = [this, w](const QString& text, const QList<QKeySequence>& keys, std::function<void()> run) {
-    auto* action = new QAction(keys.isEmpty() ? text : text + QLatin1Char('\t') + GermanKeys(keys.first()), w);
+    auto* action = new QAction(keys.isEmpty() ? text : text + QLatin1Char('\t') + KeyNames(keys.first()), w);
     action->setShortcuts(keys);
     // As every command of the menu: nothing while a tile is in hand, a tile in hand by keys
     // goes back first. The window is built anew only once the triggering event is over.
@@ -246,12 +247,12 @@ void TZoom::AddViewMenu() {
     w->addAction(action);
     return action;
   };
-  zoomIn_ = command(QString::fromUtf8("Ver&größern"),
+  zoomIn_ = command(QCoreApplication::translate("TZoom", "Ver&größern"),
                     {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, [this] { ZoomIn(); });
-  zoomOut_ = command(QStringLiteral("Ver&kleinern"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { ZoomOut(); });
-  zoomReset_ = command(QString::fromUtf8("&Originalgröße"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { ZoomReset(); });
+  zoomOut_ = command(QCoreApplication::translate("TZoom", "Ver&kleinern"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { ZoomOut(); });
+  zoomReset_ = command(QCoreApplication::translate("TZoom", "&Originalgröße"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { ZoomReset(); });
   viewMenu_->addSeparator();
-  fullScreenAction_ = command(QStringLiteral("&Vollbild"), {QKeySequence(Qt::Key_F11)}, [this] { SetFullScreen(!fullScreen_); });
+  fullScreenAction_ = command(QCoreApplication::translate("TZoom", "&Vollbild"), {QKeySequence(Qt::Key_F11)}, [this] { SetFullScreen(!fullScreen_); });
   fullScreenAction_->setCheckable(true);
   UpdateCommands();
 }

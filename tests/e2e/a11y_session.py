@@ -101,10 +101,11 @@ class A11yDesktop(rw.Desktop):
         self.processes.clear()
 
 
-def game_env(desktop):
-    """The game's environment: its accessibility tree exposed from the start."""
+def game_env(desktop, lang="de_DE.UTF-8"):
+    """The game's environment: its accessibility tree exposed from the start, under the locale
+    lang (German unless told)."""
     env = dict(desktop.env)
-    env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", LANG="de_DE.UTF-8")
+    env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", LANG=lang)
     return env
 
 
@@ -121,7 +122,7 @@ def orca_spoken(debug_file):
     return spoken
 
 
-def play_to_orca(program, keys, wait, logs, workdir):
+def play_to_orca(program, keys, wait, logs, workdir, lang="de_DE.UTF-8"):
     """Runs Orca and the game in a session of their own, presses the keys one after another and
     returns, for each key, what Orca spoke until the next (by the times in Orca's own log, which
     it writes through a buffer), and all that speech-dispatcher spoke into its file."""
@@ -137,7 +138,7 @@ def play_to_orca(program, keys, wait, logs, workdir):
         desktop.start_orca(debug_file)
         rw.wait_for(lambda: any("Screen reader on" in line for _, line in orca_spoken(debug_file))
                     or os.path.exists(speech_file), 40, lambda: "Orca did not start:\n" + desktop.log("orca"))
-        game = desktop.spawn("tessaro", [program], env=game_env(desktop))
+        game = desktop.spawn("tessaro", [program], env=game_env(desktop, lang))
         window = rw.wait_for(lambda: desktop.run("xdotool", "search", "--onlyvisible", "--name", "^Tessaro-Quadrate$",
                                                  check=False).split(), 15, "no game window appeared")[0]
         desktop.run("xdotool", "windowactivate", "--sync", window, check=False)

@@ -3,7 +3,8 @@
 session and the accessibility bus (AT-SPI), real key presses (xdotool), and an AT-SPI client
 listening for the events a screen reader such as Orca acts on: the focus moving to a place of
 the playing field (its name says what lies there), and the field's notification showing (its
-name says what a key did). Each key's events must arrive once each, with the right German text.
+name says what a key did). Each key's events must arrive once each, with the right German text,
+or with --language en the English one.
 Then the rules: their text read line by line through the AT-SPI Text interface.
 
 Run with Debian's own python3, which has pyatspi (python3-pyatspi).
@@ -52,6 +53,30 @@ STEPS = [
     ("h", [(NOTICE, "Sackgasse: Stein 2 zurückgelegt, 0 Fehler")]),
     ("h", [(NOTICE, re.compile(r"Tipp: Stein \d+ nach Zeile \d, Spalte \d, 0 Fehler"))]),
 ]
+
+# The same keys in English, the game started under an English locale.
+TILE_1_EN = "Tile 1, top red, right red, bottom red, left red"
+TILE_2_EN = "Tile 2, top red, right red, bottom yellow, left yellow"
+STEPS_EN = [
+    ("F6", [(PLACE, "Tray, row 1, column 1: " + TILE_1_EN)]),
+    ("Up", [(NOTICE, "Edge")]),
+    ("Right", [(PLACE, "Tray, row 1, column 2: " + TILE_2_EN)]),
+    ("Return", [(NOTICE, "Tile 2 picked up")]),
+    ("Right", [(PLACE, "Tray, row 1, column 3: Tile 3, top red, right blue, bottom yellow, left blue; in hand: " + TILE_2_EN)]),
+    ("Right", [(PLACE, "Tray, row 1, column 4: Tile 4, top yellow, right yellow, bottom yellow, left yellow; in hand: " + TILE_2_EN)]),
+    ("Right", [(PLACE, "Target square, row 1, column 1: empty; in hand: " + TILE_2_EN)]),
+    ("Return", [(NOTICE, "Target square, row 1, column 1: " + TILE_2_EN + ", 1 mismatch")]),
+    ("d", [(NOTICE, "Tile 2: top yellow, right red, bottom red, left yellow, 2 mismatches")]),
+    ("Right", [(PLACE, "Target square, row 1, column 2: empty")]),
+    ("Return", [(NOTICE, "empty")]),
+    ("Left", [(PLACE, "Target square, row 1, column 1: Tile 2, top yellow, right red, bottom red, left yellow")]),
+    ("Return", [(NOTICE, "Tile 2 picked up")]),
+    ("Escape", [(NOTICE, "put back")]),
+    ("ctrl+z", [(NOTICE, "Undo: Target square, row 1, column 1: " + TILE_2_EN + ", 1 mismatch")]),
+    ("h", [(NOTICE, "Dead end: tile 2 put back, 0 mismatches")]),
+    ("h", [(NOTICE, re.compile(r"Hint: tile \d+ to row \d, column \d, 0 mismatches"))]),
+]
+LANGUAGES = {"de": ("de_DE.UTF-8", STEPS), "en": ("en_US.UTF-8", STEPS_EN)}
 
 QUIET = 1.0   # seconds without a further event that end a step
 LONGEST = 8.0  # seconds a step may take
@@ -105,13 +130,13 @@ def what_a_reader_acts_on(events):
             or (kind == "object:state-changed:showing" and role == NOTICE)]
 
 
-def play(desktop, listener):
+def play(desktop, listener, steps):
     window = rw.wait_for(lambda: desktop.run("xdotool", "search", "--onlyvisible", "--name", "^Tessaro-Quadrate$",
                                              check=False).split(), 15, "no game window appeared")[0]
     desktop.run("xdotool", "windowactivate", "--sync", window, check=False)
     time.sleep(1.5)
     listener.take()
-    for key, wanted in STEPS:
+    for key, wanted in steps:
         with rw.Step(f"key {key}"):
             desktop.run("xdotool", "key", "--clearmodifiers", key)
             start = time.monotonic()
@@ -229,6 +254,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--program", required=True, help="the game's binary")
     parser.add_argument("--logs", required=True, help="folder for the programs' output of a failed run")
+    parser.add_argument("--language", choices=sorted(LANGUAGES), default="de",
+                        help="the locale the game starts under: German, or English with the keys only")
     args = parser.parse_args()
     try:
         import gi  # noqa: F401
@@ -257,13 +284,14 @@ def main():
             os.environ[key] = desktop.env[key]
         import pyatspi
         listener = Listener(pyatspi)
-        game = desktop.spawn("tessaro", [args.program], env=a11y_session.game_env(desktop))
+        game = desktop.spawn("tessaro", [args.program], env=a11y_session.game_env(desktop, LANGUAGES[args.language][0]))
 
         def run():
             try:
-                play(desktop, listener)
-                rules_line_by_line(desktop, pyatspi)
-                solvability_and_corner(desktop, pyatspi)
+                play(desktop, listener, LANGUAGES[args.language][1])
+                if args.language == "de":
+                    rules_line_by_line(desktop, pyatspi)
+                    solvability_and_corner(desktop, pyatspi)
                 if game.poll() is not None:
                     raise rw.CheckFailed("the game exited:\n" + desktop.log("tessaro"))
             except Exception as e:  # reported by the main thread, which owns the clean-up

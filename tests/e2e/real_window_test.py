@@ -162,12 +162,14 @@ class Desktop:
         os.makedirs(home)
         os.makedirs(runtime, mode=0o700)
         env = {k: v for k, v in os.environ.items()
-               if not k.startswith(("QT_", "XDG_", "DBUS_")) and k not in ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY")}
+               if not k.startswith(("QT_", "XDG_", "DBUS_", "LC_", "LANG")) and k not in ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY")}
         # A home of its own, so that no settings of the machine's user reach the window manager or Qt.
         # No session bus unless a test makes one: without an address, Qt's first look at the bus has
         # libdbus start one for the display (dbus-launch), which can outlive the X server.
         env.update(DISPLAY=":" + number.decode().strip(), XAUTHORITY=cookie, HOME=home, XDG_RUNTIME_DIR=runtime,
                    QT_QPA_PLATFORM="xcb", DBUS_SESSION_BUS_ADDRESS="disabled:")
+        # The game in German, its own language, whatever the machine's locale: C asks for none.
+        env.update(LANG="C.UTF-8")
         self.env = env
         print(f"X server on display {env['DISPLAY']}", flush=True)
 
@@ -788,12 +790,33 @@ def keyboard_play(game, start):
     fresh_game(game, "after the keyboard")
 
 
+def english_texts_fit(game):
+    """Under an English locale: the first game as in German, and each text of the strip ending
+    inside its component, the strip's own grey beyond it (the radio buttons' last columns, the
+    task text's room right of its 865 pixels, above the button)."""
+    with Step("the first game in English, every text of the strip within its component"):
+        right_ends = [(48 + 113 - 4, 604 + 72, 4, 17), (192 + 113 - 4, 604 + 72, 4, 17), (344 + 185 - 4, 604 + 72, 4, 17)]
+        game.expect("first game in English", fresh_tray() + frame_checks(FRAMES["roter Rahmen"][1])
+                    + [fill(SQUARE, WHITE)] + [fill(r, STRIP) for r in right_ends]
+                    + [fill((48 + 865, 604 + 16, CLIENT_WIDTH - 48 - 865, 50 - 16), STRIP)])
+    with Step("the English count beside the square"):
+        game.drag(plus(tray(1), (38, 38)), plus(cell(1, 1), (38, 38)))
+        # "0 mismatches", wider than "0 Fehler": written on past the German's 51 pixels.
+        white = os.path.join(game.shots, "white.ppm")
+        with open(white, "wb") as f:
+            f.write(b"P6 %d %d 255\n" % (SCREEN_WIDTH, SCREEN_HEIGHT) + b"\xff" * (3 * SCREEN_WIDTH * SCREEN_HEIGHT))
+        game.expect("the count in English", [tile_at(1, 0, cell(1, 1)), "differ %d %d %d %d %s" % (792 + 51, 480, 30, 14, white)])
+        os.remove(white)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--program", required=True, help="the game's binary")
     parser.add_argument("--checker", required=True, help="the screen_check binary")
     parser.add_argument("--solve", required=True, help="the tessaro-solve binary, which names a Rätsel's tiles")
     parser.add_argument("--shots", required=True, help="folder for the screenshots of a failed run")
+    parser.add_argument("--english", action="store_true",
+                        help="instead, the game under an English locale: its texts within their components")
     args = parser.parse_args()
 
     if missing_packages(TOOLS):
@@ -812,15 +835,20 @@ def main():
         with Step("starting Xvfb, openbox and the game"):
             desktop.start_server()
             desktop.start_window_manager()
+            if args.english:
+                desktop.env.update(LANG="en_US.UTF-8")
             game = Game(desktop, args.program, args.checker, args.shots)
-        start = window_and_first_game(game)
-        frame_choices(game, start)
-        pointer_capture_and_odd_presses(game)
-        menu_and_undo(game, start)
-        hints(game, start)
-        raetsel(game, start, args.solve)
-        keyboard_play(game, start)
-        worked_solution(game, start)
+        if args.english:
+            english_texts_fit(game)
+        else:
+            start = window_and_first_game(game)
+            frame_choices(game, start)
+            pointer_capture_and_odd_presses(game)
+            menu_and_undo(game, start)
+            hints(game, start)
+            raetsel(game, start, args.solve)
+            keyboard_play(game, start)
+            worked_solution(game, start)
         game.alive()
     except (CheckFailed, subprocess.SubprocessError, OSError) as failure:
         print(f"FAILED in step '{Step.current}': {failure}", file=sys.stderr)

@@ -170,10 +170,10 @@ def main():
     os.makedirs(runtime, mode=0o700)
     os.makedirs(os.path.join(workdir, "home"))
     env = {k: v for k, v in os.environ.items()
-           if not k.startswith(("QT_", "XDG_", "DBUS_", "WAYLAND_")) and k not in ("DISPLAY", "XAUTHORITY")}
+           if not k.startswith(("QT_", "XDG_", "DBUS_", "WAYLAND_", "LC_", "LANG")) and k not in ("DISPLAY", "XAUTHORITY")}
     # No session bus: libdbus would start one of its own for the game.
     env.update(XDG_RUNTIME_DIR=runtime, HOME=os.path.join(workdir, "home"), WAYLAND_DISPLAY="tessaro-test",
-               DBUS_SESSION_BUS_ADDRESS="disabled:")
+               DBUS_SESSION_BUS_ADDRESS="disabled:", LANG="C.UTF-8")  # the game in German, its own language
     processes = []
 
     def spawn(name, argv, **kw):

@@ -68,6 +68,7 @@ for program in "${programs[@]}"; do
   path=$root/usr/games/$program
   if [ -x "$path" ] && [[ $(file -b "$path") == ELF* ]]; then
     [ -f "$root/usr/share/man/man6/$program.6.gz" ] || fail "$program has no manual page in man6"
+    [ "$program" = tessaro ] && { [ -f "$root/usr/share/man/de/man6/$program.6.gz" ] || fail "$program has no German manual page"; }
   else
     fail "/usr/games/$program is missing or not an executable ELF file"
   fi
@@ -92,6 +93,8 @@ if [ -f "$desktop" ]; then
   desktop-file-validate "$desktop" || fail "desktop-file-validate rejects tessaro.desktop"
   key() { sed -n "s/^$1=//p" "$desktop"; }
   need "$(key Name)" Tessaro-Quadrate "desktop Name"
+  need "$(key 'Name\[de\]')" Tessaro-Quadrate "desktop Name[de]"
+  [ -n "$(key 'Comment\[de\]')" ] || fail "tessaro.desktop has no German Comment"
   exec_program=$(key Exec)
   exec_program=${exec_program%% *}
   [ -x "$root/usr/games/$exec_program" ] || fail "desktop Exec '$exec_program' is not a program in /usr/games"
@@ -123,6 +126,8 @@ if [ ${#metainfo[@]} -eq 1 ]; then
   need "$release" "$version" "newest AppStream release"
   grep -q '<caption>[^<]' "${metainfo[0]}" || fail "AppStream screenshot has no caption"
   grep -q '<content_rating type="oars-1\.[0-9]"' "${metainfo[0]}" || fail "AppStream data has no content rating"
+  grep -q '<summary xml:lang="de">' "${metainfo[0]}" || fail "AppStream data has no German summary"
+  grep -q '<lang>en</lang>' "${metainfo[0]}" || fail "AppStream data does not name English among the languages"
 else
   fail "expected one file in /usr/share/metainfo, found: ${metainfo[*]##*/}"
 fi

@@ -322,6 +322,52 @@ TEST(Raetsel, TheSameCodeGivesTheSameRaetselWithAFreshSolver) {
   EXPECT_EQ(a.code, code);
 }
 
+// A player may type a code with English words; it names the Rätsel of the German spelling, which
+// is how it is written. Files and the command line read the German words only.
+TEST(RaetselCode, EnglishWordsNameTheRaetselOfTheGermanSpelling) {
+  struct Case {
+    const char* english;
+    const char* german;
+  };
+  const Case cases[] = {
+      {"red-hard-4711", "rot-schwer-4711"},
+      {"yellow-easy-1", "gelb-leicht-1"},
+      {"mixed-medium-999999", "mehrfarbig-mittel-999999"},
+      {" Red-HARD-10\xC2\xA0", "rot-schwer-10"},
+      {"rot-hard-4711", "rot-schwer-4711"},  // each part on its own
+      {"mixed-leicht-205", "mehrfarbig-leicht-205"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.english);
+    const CodeReading english = ReadRaetselCode(c.english, CodeWords::GermanOrEnglish);
+    const CodeReading german = ReadRaetselCode(c.german);
+    ASSERT_TRUE(english.code);
+    ASSERT_TRUE(german.code);
+    EXPECT_EQ(*english.code, *german.code);
+    EXPECT_EQ(FormatRaetselCode(*english.code), c.german);
+    // The German spelling reads the same with English words allowed.
+    EXPECT_EQ(ReadRaetselCode(c.german, CodeWords::GermanOrEnglish).code, german.code);
+  }
+  // German words only: an English word is no frame, no level.
+  EXPECT_EQ(ReadRaetselCode("red-schwer-1").error, CodeError::Frame);
+  EXPECT_EQ(ReadRaetselCode("rot-hard-1").error, CodeError::Level);
+  EXPECT_EQ(ReadRaetselCode("rouge-hard-1", CodeWords::GermanOrEnglish).error, CodeError::Frame);
+  EXPECT_EQ(ReadRaetselCode("red-difficult-1", CodeWords::GermanOrEnglish).error, CodeError::Level);
+  EXPECT_EQ(ReadRaetselCode("red-hard-0", CodeWords::GermanOrEnglish).error, CodeError::Number);
+  EXPECT_EQ(ReadRaetselCode("red--hard-1", CodeWords::GermanOrEnglish).error, CodeError::Shape);
+  for (int f = 0; f < 3; ++f)
+    for (int l = 0; l < 3; ++l) {
+      const RaetselCode code{RaetselFrame(f), RaetselLevel(l), 4711};
+      const std::string english = std::string(EnglishFrameWord(code.frame)) + "-" + std::string(EnglishLevelWord(code.level)) + "-4711";
+      EXPECT_EQ(ReadRaetselCode(english, CodeWords::GermanOrEnglish).code, code) << english;
+    }
+  // The same Rätsel, made from the English reading.
+  const Raetsel english = MakeRaetsel(TheSolver(), *ReadRaetselCode("red-hard-4711", CodeWords::GermanOrEnglish).code);
+  const Raetsel german = MakeRaetsel(TheSolver(), *ReadRaetselCode("rot-schwer-4711").code);
+  EXPECT_EQ(english.fixed, german.fixed);
+  EXPECT_EQ(english.solution, german.solution);
+}
+
 TEST(Raetsel, NumbersAndFramesGiveDifferentRaetsel) {
   std::set<std::string> seen;
   for (RaetselFrame frame : {RaetselFrame::Rot, RaetselFrame::Gelb, RaetselFrame::Mehrfarbig})
