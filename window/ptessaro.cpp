@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "saved_play.h"
 #include "utessaro.h"
 #include "zoom.h"
 
@@ -9,8 +10,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(ProgramTitle(QString::fromLocal8Bit(argv[0])));
   QApplication::setWindowIcon(MainIcon());
+  // The game the player left, or the first game; kept as it is played.
+  TSavedPlay saved;
   // The window at the desktop's scale, or scaled down to fit the screen; "Ansicht" rescales it.
   TZoom zoom;
-  zoom.Start();
-  return app.exec();
+  saved.Begin(zoom);
+  const int code = app.exec();
+  saved.Quit();
+  return code;
 }

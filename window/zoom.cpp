@@ -113,7 +113,7 @@ double TZoom::FullScreenLevel() const {
   return screenfit::FittingFactor(QSizeF(natural_) * ScreenScale(), {}, area, 16, 0);
 }
 
-void TZoom::Start() {
+void TZoom::Start(const tessaro::PlayHistory* history, double level) {
   // No window exists yet: the scale is the desktop's (unchanged when it is already).
   factor_ = OnPaintSteps(desktopFactor_);
   QHighDpiScaling::setGlobalFactor(factor_);
@@ -123,17 +123,21 @@ void TZoom::Start() {
   window_ = std::make_unique<TGameWindow>();
   natural_ = window_->size();
   const double fit = FittingLevel();
-  if (fit + kSame >= 1) {
+  const double wanted = std::max(kSteps[0], level);
+  if (fit + kSame >= 1 && std::abs(wanted - 1) <= kSame) {
+    if (history) window_->play()->Adopt(*history);
     AddViewMenu();
     memory = window_->form();
     window_->installEventFilter(this);
+    if (Furnish) Furnish(*window_);
     if (Built) Built(*window_);
     window_->show();
     WatchDecorations();
     return;
   }
   window_.reset();
-  Build(fit, false);
+  if (history) resumed_ = *history;
+  Build(std::min(wanted, fit), false);
 }
 
 void TZoom::Build(double level, bool fullScreen) {
@@ -148,6 +152,9 @@ void TZoom::Build(double level, bool fullScreen) {
     counting = window_->solvabilityAction()->isChecked();
     window_->removeEventFilter(this);
     window_.reset();
+  } else if (resumed_) {
+    history = std::move(resumed_);
+    resumed_.reset();
   }
   level_ = level;
   fullScreen_ = fullScreen;
@@ -163,6 +170,7 @@ void TZoom::Build(double level, bool fullScreen) {
   if (counting) window_->solvabilityAction()->setChecked(true);
   AddViewMenu();
   window_->installEventFilter(this);
+  if (Furnish) Furnish(*window_);
   placed_ = false;
   refitting_ = false;
   framePolls_ = 0;

@@ -14,6 +14,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "history.h"
 
 class QAction;
 class QMenu;
@@ -30,12 +33,15 @@ class TZoom : public QObject {
   ~TZoom() override;
 
   // Builds and shows the first window: at the desktop's scale when it fits its screen's work
-  // area with its frame, and otherwise as large as fits.
-  void Start();
+  // area with its frame, and otherwise as large as fits. Given a history, the window shows it
+  // instead of a first game, at the level given or as large as fits below it.
+  void Start(const tessaro::PlayHistory* history = nullptr, double level = 1);
   TGameWindow* window() const { return window_.get(); }
 
   // The scale relative to the desktop's, 1 at the natural size.
   double Level() const { return level_; }
+  // The level outside full screen.
+  double WindowedLevel() const { return windowedLevel_; }
   bool IsFullScreen() const { return fullScreen_; }
   // The window's frame is known and the window lies inside the work area (not in full screen).
   bool IsPlaced() const { return placed_; }
@@ -55,6 +61,9 @@ class TZoom : public QObject {
   QAction* zoomResetAction() const { return zoomReset_; }
   QAction* fullScreenAction() const { return fullScreenAction_; }
 
+  // Called with every window built, once its menu "Ansicht" is there and before Built: what the
+  // program adds to every window.
+  std::function<void(TGameWindow&)> Furnish;
   // Called with every window built, before it is shown: tests hook their messages here.
   std::function<void(TGameWindow&)> Built;
 
@@ -81,6 +90,7 @@ class TZoom : public QObject {
   void MoveTo(QPoint place, QPoint shift, int round);
 
   std::unique_ptr<TGameWindow> window_;
+  std::optional<tessaro::PlayHistory> resumed_;  // for the first window, when it is built at another level
   std::unique_ptr<TShrunkPainting> shrunk_;  // while the window is scaled below 1
   double desktopFactor_ = 1;  // the global scale the desktop asked for (QT_SCALE_FACTOR)
   double factor_ = 1;         // the global scale given to Qt for the current window
