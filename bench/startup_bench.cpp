@@ -15,7 +15,9 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QIcon>
+#include <QDir>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -35,6 +37,9 @@
 #include <vector>
 
 #include "game_window.h"
+#include "saved_game.h"
+#include "saved_game/saved_play.h"
+#include "saved_play.h"
 #include "tileset.h"
 #include "utessaro.h"
 #include "zoom.h"
@@ -168,12 +173,15 @@ int RunWindow(int argc, char** argv, const std::string& kind, int reportFd, int 
   Watcher watcher(reportFd, controlFd);
   std::unique_ptr<QWidget> window;
   std::unique_ptr<TZoom> zoom;
-  if (kind == "program") {
-    // As the program starts: through the zoom, which fits the window to the screen.
+  std::unique_ptr<TSavedPlay> saved;
+  if (kind == "program" || kind == "resumed") {
+    // As the program starts: the saved game read (none, or one of 1,000 steps for "resumed"),
+    // then the zoom, which fits the window to the screen.
     QApplication::setApplicationName(ProgramTitle(QString::fromLocal8Bit(argv[0])));
     QApplication::setWindowIcon(MainIcon());
+    saved = std::make_unique<TSavedPlay>();
     zoom = std::make_unique<TZoom>();
-    zoom->Start();
+    saved->Begin(*zoom);
   } else if (kind == "game" || kind == "form") {
     QApplication::setApplicationName(ProgramTitle(QString::fromLocal8Bit(argv[0])));
     QApplication::setWindowIcon(MainIcon());
@@ -220,6 +228,27 @@ int RunSheet(int argc, char** argv, int reportFd) {
 
 // --- the parent -----------------------------------------------------------------------------
 
+// The data folders the children read: one holding a saved game of 1,000 steps, one empty.
+std::string gResumedHome, gEmptyHome;
+
+// A saved game of 1,000 steps in the folder's tessaro/saved-game: tiles laid into cells and
+// anywhere, and turned, as a long game has them.
+void WriteLongGame(const QString& home) {
+  tessaro::fixtures::SavedPlay play;
+  for (int i = 0; play.history().Size() <= 1000; ++i) {
+    const int tile = i % tessaro::kTileCount + 1;
+    switch (i % 3) {
+      case 0: play.DropInCell(tile, i / 3 % 4 + 1, i / 12 % 4 + 1); break;
+      case 1: play.Turn(tile); break;
+      default: play.Drop(tile, 420 + i % 90, 480 + i % 70); break;
+    }
+  }
+  QDir().mkpath(home + QStringLiteral("/tessaro"));
+  QFile file(home + QStringLiteral("/tessaro/saved-game"));
+  const std::string text = tessaro::WriteSavedGame(play.history(), {});
+  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) std::exit(8);
+}
+
 struct Child {
   pid_t pid = -1;
   int report = -1;   // read end
@@ -236,6 +265,8 @@ Child Start(const char* kind, bool idle) {
   if (child.pid == 0) {
     close(report[0]);
     if (idle) close(control[1]);
+    // Each child reads the saved game of its kind: one of 1,000 steps, or none.
+    setenv("XDG_DATA_HOME", (std::strcmp(kind, "resumed") == 0 ? gResumedHome : gEmptyHome).c_str(), 1);
     const std::string kindArg = std::string("--child=") + kind;
     const std::string reportArg = "--report=" + std::to_string(report[1]);
     const std::string controlArg = "--control=" + std::to_string(control[0]);
@@ -340,8 +371,16 @@ int RunParent(int runs, int rounds, int idleSeconds) {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   if (!platform || std::strcmp(platform, "offscreen") == 0)
     setenv("QT_QPA_PLATFORM", "offscreen:configfile=" TESSARO_BIG_SCREEN, 1);
-  constexpr std::array<const char*, 5> kKinds = {"game", "bare", "text", "form", "program"};
-  constexpr std::size_t kGame = 0, kText = 2, kForm = 3, kProgram = 4;
+  // Folders of the bench's own for what the program reads and keeps.
+  QTemporaryDir homes;
+  gEmptyHome = (homes.path() + QStringLiteral("/empty")).toStdString();
+  gResumedHome = (homes.path() + QStringLiteral("/resumed")).toStdString();
+  QDir().mkpath(QString::fromStdString(gEmptyHome));
+  WriteLongGame(QString::fromStdString(gResumedHome));
+  for (const char* variable : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+    setenv(variable, (homes.path() + QStringLiteral("/") + QString::fromLatin1(variable)).toStdString().c_str(), 1);
+  constexpr std::array<const char*, 6> kKinds = {"game", "bare", "text", "form", "program", "resumed"};
+  constexpr std::size_t kGame = 0, kText = 2, kForm = 3, kProgram = 4, kResumed = 5;
   // One of each first, so that all find the libraries and fonts in the page cache.
   for (const char* kind : kKinds) MeasureStartup(kind);
   Runs all(kKinds.size());
@@ -349,6 +388,8 @@ int RunParent(int runs, int rounds, int idleSeconds) {
   std::vector<double> timeRatios, cpuRatios, memoryRatios, panelCpuRatios;
   // Per round, the program's ratio of medians beside the described panel alone: what the additions add.
   std::vector<double> addedTime, addedCpu, addedMemory;
+  // Per round, the program resuming a saved game of 1,000 steps beside the program without one.
+  std::vector<double> resumedTime, resumedCpu, resumedMemory;
   for (int round = 0; round < rounds; ++round) {
     Runs these(kKinds.size());
     for (int i = 0; i < runs; ++i)
@@ -369,6 +410,9 @@ int RunParent(int runs, int rounds, int idleSeconds) {
     addedTime.push_back(Median(these.ms[kProgram]) / Median(these.ms[kForm]));
     addedCpu.push_back(Median(these.cpu[kProgram]) / Median(these.cpu[kForm]));
     addedMemory.push_back(Median(these.kb[kProgram]) / Median(these.kb[kForm]));
+    resumedTime.push_back(Median(these.ms[kResumed]) / Median(these.ms[kProgram]));
+    resumedCpu.push_back(Median(these.cpu[kResumed]) / Median(these.cpu[kProgram]));
+    resumedMemory.push_back(Median(these.kb[kResumed]) / Median(these.kb[kProgram]));
   }
   const std::vector<double>& gameMs = all.ms[0];
   const std::vector<double>& bareMs = all.ms[1];
@@ -434,6 +478,13 @@ int RunParent(int runs, int rounds, int idleSeconds) {
   std::printf("  %-44s %+10.2f ms  %+.0f kB   (%.3fx, %.3fx memory)\n", "what the zoom and its fit add, the program",
               Median(ms[4]) - Median(gameMs), Median(kb[4]) - Median(gameKb), Median(ms[4]) / Median(gameMs),
               Median(kb[4]) / Median(gameKb));
+  std::printf("Resuming a saved game of 1,000 steps beside the program without one, the ratio of medians of each round:\n");
+  std::printf("  %-30s %s  budget <= 1.02x  %s\n", "start-up to the first frame", Spread(resumedTime).c_str(),
+              Median(resumedTime) <= 1.02 ? "kept" : "MISSED");
+  std::printf("  %-30s %s\n", "CPU of the whole process", Spread(resumedCpu).c_str());
+  std::printf("  %-30s %s\n", "peak memory", Spread(resumedMemory).c_str());
+  std::printf("  %-44s %.2f ms, CPU %.2f ms, peak %.0f kB\n", "the program resuming, medians", Median(ms[kResumed]),
+              Median(all.cpu[kResumed]), Median(kb[kResumed]));
   const double sheet = Median(sheetUs);
   std::printf("  %-44s %10.1f us (min %.1f)  budget <= 2000 us  %s\n",
               "decode the sheet and cut 24 tiles, first call", sheet,

@@ -85,7 +85,7 @@ const tessaro::BestTimes& TBestTimesPlay::Times() {
 
 void TBestTimesPlay::Attach(TGameWindow& window) {
   window_ = &window;
-  action_ = new QAction(tr("Bes&tzeiten…"), &window);
+  action_ = new QAction(tr("Best&zeiten…"), &window);
   connect(action_, &QAction::triggered, this, [this] {
     if (!window_ || window_->play()->InDrag()) return;
     window_->play()->PutBack();

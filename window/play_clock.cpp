@@ -126,9 +126,6 @@ void TPlayClock::Attach(TGameWindow& window, QMenu* view) {
   window.solvability()->installEventFilter(this);
   PlaceLabel();
 
-  cover_ = new TPauseCover(&window, [this] { SetPaused(false); });
-  cover_->setVisible(false);
-  PlaceCover();
 
   for (QMenu* menu : window.menuBar()->findChildren<QMenu*>()) {
     connect(menu, &QMenu::aboutToShow, this, [this] {
@@ -144,11 +141,7 @@ void TPlayClock::Attach(TGameWindow& window, QMenu* view) {
   connect(window.play(), &TPlay::Changed, this, &TPlayClock::Follow);
   window.installEventFilter(this);
   over_ = window.form()->board.Evaluate().solved;
-  if (paused_) {
-    cover_->show();
-    cover_->raise();
-    cover_->setFocus();
-  }
+  if (paused_) Cover(true);
   Update();
   Show();
 }
@@ -166,17 +159,7 @@ void TPlayClock::SetShown(bool shown) {
 void TPlayClock::SetPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
-  if (cover_) {
-    if (paused) {
-      PlaceCover();
-      cover_->show();
-      cover_->raise();
-      cover_->setFocus(Qt::OtherFocusReason);
-    } else {
-      cover_->hide();
-      if (window_) window_->form()->setFocus(Qt::OtherFocusReason);
-    }
-  }
+  Cover(paused);
   Update();
   emit SettingsChanged();
 }
@@ -224,6 +207,23 @@ void TPlayClock::PlaceLabel() {
   if (!label_ || !window_) return;
   const QWidget* count = window_->solvability();
   label_->setGeometry(count->x(), count->y(), kClockWidth, count->height());
+}
+
+void TPlayClock::Cover(bool covered) {
+  if (!window_) return;
+  if (!covered) {
+    if (cover_ && cover_->isVisible()) {
+      cover_->hide();
+      window_->form()->setFocus(Qt::OtherFocusReason);
+    }
+    return;
+  }
+  // Made at the first pause: nothing of it at start-up.
+  if (!cover_) cover_ = new TPauseCover(window_, [this] { SetPaused(false); });
+  PlaceCover();
+  cover_->show();
+  cover_->raise();
+  cover_->setFocus(Qt::OtherFocusReason);
 }
 
 void TPlayClock::PlaceCover() {

@@ -50,7 +50,7 @@ class TPlayClock : public QObject {
   QAction* shownAction() const { return shownAction_; }
   QAction* pauseAction() const { return pauseAction_; }
   QLabel* label() const { return label_; }
-  QWidget* cover() const { return cover_; }
+  QWidget* cover() const { return cover_; }  // made at the first pause
 
  signals:
   // The player switched the time's showing, or paused or went on: worth keeping.
@@ -65,6 +65,8 @@ class TPlayClock : public QObject {
   void Update();
   void Show();
   void PlaceLabel();
+  // Covers the client panel, or takes the cover away.
+  void Cover(bool covered);
   void PlaceCover();
 
   QPointer<TGameWindow> window_;

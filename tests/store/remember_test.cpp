@@ -411,6 +411,12 @@ TEST_F(Remember, AFullDiskNeverStopsPlayAndTheNextStepTriesAgain) {
 
 // --- the clock and pause -----------------------------------------------------------------------
 
+// Waits until the condition holds, for up to 5 s, handling events meanwhile.
+template <typename Condition>
+bool Eventually(Condition condition) {
+  return QTest::qWaitFor(condition, 5000);
+}
+
 // The clock stands still: what it shows does not change while time passes.
 void StandsStill(TPlayClock& clock) {
   EXPECT_FALSE(clock.Running());
@@ -423,7 +429,7 @@ TEST_F(Remember, TheClockRunsOnlyWhileThePlayerCanPlay) {
   Session r(Folder());
   TPlayClock& clock = r.saved.clock();
   ASSERT_TRUE(r.window->isActiveWindow());
-  QTRY_VERIFY(clock.Running());
+  EXPECT_TRUE(Eventually([&] { return clock.Running(); })) << "clock.Running()";
   r.Lay(3, 0, 1, 1);
   QTest::qWait(30);
   const std::int64_t played = clock.Ms();
@@ -433,39 +439,41 @@ TEST_F(Remember, TheClockRunsOnlyWhileThePlayerCanPlay) {
   QWidget other;
   other.show();
   other.activateWindow();
-  QTRY_VERIFY(!r.window->isActiveWindow());
-  QTRY_VERIFY(!clock.Running());
+  EXPECT_TRUE(Eventually([&] { return !r.window->isActiveWindow(); })) << "!r.window->isActiveWindow()";
+  EXPECT_TRUE(Eventually([&] { return !clock.Running(); })) << "!clock.Running()";
   StandsStill(clock);
   r.window->activateWindow();
-  QTRY_VERIFY(clock.Running());
+  EXPECT_TRUE(Eventually([&] { return clock.Running(); })) << "clock.Running()";
   other.hide();
 
   // Minimised.
   r.window->showMinimized();
-  QTRY_VERIFY(!clock.Running());
+  EXPECT_TRUE(Eventually([&] { return !clock.Running(); })) << "!clock.Running()";
   StandsStill(clock);
   r.window->showNormal();
   r.window->activateWindow();
-  QTRY_VERIFY(clock.Running());
+  EXPECT_TRUE(Eventually([&] { return clock.Running(); })) << "clock.Running()";
 
   // A dialog open.
   bool checked = false;
   QTimer::singleShot(0, [&] {
-    QTRY_VERIFY(!clock.Running());
+    EXPECT_TRUE(Eventually([&] { return !clock.Running(); })) << "!clock.Running()";
     StandsStill(clock);
     checked = true;
     QApplication::activeModalWidget()->close();
   });
   r.window->rulesAction()->trigger();
   EXPECT_TRUE(checked);
-  QTRY_VERIFY(clock.Running());
+  r.window->activateWindow();  // as a window manager gives it back
+  EXPECT_TRUE(Eventually([&] { return r.window->isActiveWindow(); }));
+  EXPECT_TRUE(Eventually([&] { return clock.Running(); })) << "clock.Running()";
 
   // A menu open.
   r.window->gameMenu()->popup(QPoint(10, 10));
-  QTRY_VERIFY(!clock.Running());
+  EXPECT_TRUE(Eventually([&] { return !clock.Running(); })) << "!clock.Running()";
   StandsStill(clock);
   r.window->gameMenu()->hide();
-  QTRY_VERIFY(clock.Running());
+  EXPECT_TRUE(Eventually([&] { return clock.Running(); })) << "clock.Running()";
 
   // Undo leaves it as it is; a new game starts it from zero.
   const std::int64_t beforeUndo = clock.Ms();
@@ -481,7 +489,7 @@ TEST_F(Remember, PauseCoversTheBoardUntilAKeyOrAClick) {
   Session r(Folder());
   TPlayClock& clock = r.saved.clock();
   r.Lay(3, 0, 1, 1);
-  QTRY_VERIFY(clock.Running());
+  EXPECT_TRUE(Eventually([&] { return clock.Running(); })) << "clock.Running()";
   const QRect panel(r.form().mapTo(r.window.get(), QPoint(0, 0)), r.form().size());
   // Pixels of the three tile colours in the panel's part of the window.
   const auto tilePixels = [&] {
@@ -507,10 +515,10 @@ TEST_F(Remember, PauseCoversTheBoardUntilAKeyOrAClick) {
     } else {
       QTest::mouseClick(clock.cover(), Qt::LeftButton, {}, QPoint(300, 300));
     }
-    QTRY_VERIFY(!clock.Paused());
+    EXPECT_TRUE(Eventually([&] { return !clock.Paused(); })) << "!clock.Paused()";
     EXPECT_FALSE(clock.cover()->isVisible());
     EXPECT_EQ(r.form().board.TileAt(1, 1), 3);
-    QTRY_VERIFY(clock.Running());
+    EXPECT_TRUE(Eventually([&] { return clock.Running(); })) << "clock.Running()";
     EXPECT_GT(tilePixels(), 24 * 1000);
   }
 }
