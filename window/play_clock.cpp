@@ -214,12 +214,15 @@ void TPlayClock::Cover(bool covered) {
   if (!covered) {
     if (cover_ && cover_->isVisible()) {
       cover_->hide();
-      window_->form()->setFocus(Qt::OtherFocusReason);
+      // The keyboard goes back where it was, the playing field's cursor with it.
+      if (focusBefore_ && focusBefore_->window() == window_) focusBefore_->setFocus(Qt::OtherFocusReason);
+      else window_->form()->setFocus(Qt::OtherFocusReason);
     }
     return;
   }
   // Made at the first pause: nothing of it at start-up.
   if (!cover_) cover_ = new TPauseCover(window_, [this] { SetPaused(false); });
+  if (!cover_->isVisible()) focusBefore_ = QApplication::focusWidget();
   PlaceCover();
   cover_->show();
   cover_->raise();

@@ -72,6 +72,7 @@ class TPlayClock : public QObject {
   QPointer<TGameWindow> window_;
   QPointer<QLabel> label_;
   QPointer<QWidget> cover_;
+  QPointer<QWidget> focusBefore_;  // what had the keyboard when the pause began
   QPointer<QAction> shownAction_;
   QPointer<QAction> pauseAction_;
   QElapsedTimer since_;  // since the clock last started counting
