@@ -47,6 +47,18 @@ class TPauseCover : public QWidget {
   }
   void keyPressEvent(QKeyEvent* event) override {
     event->accept();
+    // A modifier alone is the start of a chord such as Ctrl+Z, whose key then goes on; going on
+    // at the modifier would hand that key to the game.
+    switch (event->key()) {
+      case Qt::Key_Control:
+      case Qt::Key_Shift:
+      case Qt::Key_Alt:
+      case Qt::Key_AltGr:
+      case Qt::Key_Meta:
+      case Qt::Key_Super_L:
+      case Qt::Key_Super_R: return;
+      default: break;
+    }
     if (!event->isAutoRepeat()) Later();
   }
   void mousePressEvent(QMouseEvent* event) override {
@@ -213,6 +225,7 @@ void TPlayClock::Cover(bool covered) {
   if (!window_) return;
   if (!covered) {
     if (cover_ && cover_->isVisible()) {
+      qApp->removeEventFilter(this);
       cover_->hide();
       // The keyboard goes back where it was, the playing field's cursor with it.
       if (focusBefore_ && focusBefore_->window() == window_) focusBefore_->setFocus(Qt::OtherFocusReason);
@@ -222,7 +235,10 @@ void TPlayClock::Cover(bool covered) {
   }
   // Made at the first pause: nothing of it at start-up.
   if (!cover_) cover_ = new TPauseCover(window_, [this] { SetPaused(false); });
-  if (!cover_->isVisible()) focusBefore_ = QApplication::focusWidget();
+  if (!cover_->isVisible()) {
+    focusBefore_ = QApplication::focusWidget();
+    qApp->installEventFilter(this);  // only while paused
+  }
   PlaceCover();
   cover_->show();
   cover_->raise();
@@ -236,6 +252,12 @@ void TPlayClock::PlaceCover() {
 }
 
 bool TPlayClock::eventFilter(QObject* watched, QEvent* event) {
+  // While paused, a command's key (the menu's shortcuts fire before any widget sees the key)
+  // only goes on.
+  if (event->type() == QEvent::Shortcut && paused_) {
+    QMetaObject::invokeMethod(this, [this] { SetPaused(false); }, Qt::QueuedConnection);
+    return true;
+  }
   if (window_ && watched == window_->solvability()) {
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize) PlaceLabel();
     return false;

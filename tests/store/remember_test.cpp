@@ -511,7 +511,7 @@ TEST_F(Remember, PauseCoversTheBoardUntilAKeyOrAClick) {
     EXPECT_EQ(tilePixels(), 0);
     // A command's key only goes on.
     if (resume == 0) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+      QTest::keyClick(r.window->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
     } else {
       QTest::mouseClick(clock.cover(), Qt::LeftButton, {}, QPoint(300, 300));
     }
@@ -521,6 +521,22 @@ TEST_F(Remember, PauseCoversTheBoardUntilAKeyOrAClick) {
     EXPECT_TRUE(Eventually([&] { return clock.Running(); })) << "clock.Running()";
     EXPECT_GT(tilePixels(), 24 * 1000);
   }
+}
+
+TEST_F(Remember, AKeyThatEndsAPauseDoesNothingElseWhereverTheFocusWas) {
+  Session r(Folder());
+  QWindow* win = r.window->windowHandle();
+  QTest::keyClick(win, Qt::Key_Down);  // the frame choices: yellow, a new game
+  ASSERT_TRUE(r.form().R2->isChecked());
+  r.Lay(3, 0, 1, 1);
+  const QImage before = r.Panel();
+  QTest::keyClick(win, Qt::Key_P);
+  ASSERT_TRUE(r.saved.clock().Paused());
+  QTest::keyClick(win, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(Eventually([&] { return !r.saved.clock().Paused(); }));
+  EXPECT_EQ(r.form().board.TileAt(1, 1), 3);
+  EXPECT_EQ(r.Panel(), before);
+  EXPECT_TRUE(r.form().R2->hasFocus());
 }
 
 TEST_F(Remember, TheClockAndItsShowingAreKeptAcrossAStart) {
