@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 
+#include <future>
 #include <utility>
 
 #include "game_window.h"
@@ -62,9 +64,21 @@ const TSavedPlay::AtStart& TSavedPlay::Read() {
 
 void TSavedPlay::Begin(TZoom& zoom) {
   zoom_ = &zoom;
-  const AtStart& start = Read();
+  // Read on a thread of its own while the window is built, which waits for it only once built:
+  // checking a long game, and making the solver a saved Rätsel needs, cost no start-up time.
+  // With no file there is nothing to wait for, and no thread is started.
+  const QString path = store_.PathOf(TGameStore::File::Game);
+  std::future<void> reading;
+  if (QFileInfo::exists(path) || QFileInfo::exists(path + QStringLiteral(".previous")))
+    reading = std::async(std::launch::async, [this] { Read(); });
+  else
+    Read();
   zoom.Furnish = [this](TGameWindow& window) { Attach(window, zoom_->viewMenu()); };
-  zoom.Start(start.history ? &*start.history : nullptr, start.settings.zoom);
+  zoom.Start([this, &reading]() -> TZoom::Resumed {
+    if (reading.valid()) reading.get();
+    const AtStart& start = *atStart_;
+    return {start.history ? &*start.history : nullptr, start.settings.zoom};
+  });
 }
 
 double TSavedPlay::Level() const {

@@ -46,11 +46,12 @@ class TSavedPlay : public QObject {
     tessaro::SavedSettings settings;              // the settings kept, or the defaults
     QString said;                                 // what the corner says of it, once; empty for nothing
   };
-  // Reads the saved game, once; later calls return what the first found.
+  // Reads the saved game, once; later calls return what the first found. Safe on another
+  // thread while nothing else of this object is used.
   const AtStart& Read();
 
-  // The program's start: reads the saved game and opens the zoom's first window showing it, at
-  // its zoom, with its live count and clock; every window the zoom builds is followed.
+  // The program's start: reads the saved game while the zoom builds its first window, which then
+  // shows it at its zoom, with its live count and clock; every window the zoom builds is followed.
   void Begin(TZoom& zoom);
   // Follows this window's play from now on (Begin does it for the zoom's windows). The first
   // window followed takes over the settings read, and says what the start found.

@@ -113,7 +113,7 @@ double TZoom::FullScreenLevel() const {
   return screenfit::FittingFactor(QSizeF(natural_) * ScreenScale(), {}, area, 16, 0);
 }
 
-void TZoom::Start(const tessaro::PlayHistory* history, double level) {
+void TZoom::Start(const std::function<Resumed()>& resumed) {
   // No window exists yet: the scale is the desktop's (unchanged when it is already).
   factor_ = OnPaintSteps(desktopFactor_);
   QHighDpiScaling::setGlobalFactor(factor_);
@@ -123,7 +123,9 @@ void TZoom::Start(const tessaro::PlayHistory* history, double level) {
   window_ = std::make_unique<TGameWindow>();
   natural_ = window_->size();
   const double fit = FittingLevel();
-  const double wanted = std::max(kSteps[0], level);
+  const Resumed resume = resumed ? resumed() : Resumed{};
+  const tessaro::PlayHistory* history = resume.history;
+  const double wanted = std::max(kSteps[0], resume.level);
   if (fit + kSame >= 1 && std::abs(wanted - 1) <= kSame) {
     if (history) window_->play()->Adopt(*history);
     AddViewMenu();

@@ -32,10 +32,16 @@ class TZoom : public QObject {
   TZoom();
   ~TZoom() override;
 
+  // A game to show instead of a first game, at a level.
+  struct Resumed {
+    const tessaro::PlayHistory* history = nullptr;  // none: the first game as described
+    double level = 1;
+  };
   // Builds and shows the first window: at the desktop's scale when it fits its screen's work
-  // area with its frame, and otherwise as large as fits. Given a history, the window shows it
-  // instead of a first game, at the level given or as large as fits below it.
-  void Start(const tessaro::PlayHistory* history = nullptr, double level = 1);
+  // area with its frame, and otherwise as large as fits. What resumed gives, asked once the
+  // first window is built (so that it can be read meanwhile), the window shows at its level or
+  // as large as fits below it.
+  void Start(const std::function<Resumed()>& resumed = {});
   TGameWindow* window() const { return window_.get(); }
 
   // The scale relative to the desktop's, 1 at the natural size.
