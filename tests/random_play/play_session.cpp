@@ -532,6 +532,18 @@ void Referee::Restarted(TGameWindow& top) {
   pending_.reset();
   depth_ = 0;
   Count("started again from the saved file");
+  if (FullAndClean(steps_[at_].board)) {
+    // A solved game is not resumed: the next start is the first game as described, a history of its own.
+    Count("started again after a solved game");
+    steps_.clear();
+    stackings_.clear();
+    at_ = 0;
+    helped_ = false;
+    FollowSteps();
+    CheckFreshGame("started again after a solved game");
+    if (!w_->R1->isChecked()) Fail("a start after a solved game is the described start", "the red frame is not chosen");
+    return;
+  }
   // The game as the referee's own list of steps has it: every step, the one shown, its overlap.
   const Seen now = Look();
   if (!(now == steps_[at_])) Fail("a game started again from its file shows the step it was left at", Differs(now, steps_[at_]));
@@ -1195,14 +1207,16 @@ void Session::Start() {
   window_ = std::make_unique<TGameWindow>();
   if (start.history) window_->play()->Adopt(*start.history);
   saved_->Attach(*window_);
-  if (referee_) referee_->Restarted(*window_);
-  else referee_ = std::make_unique<Referee>(*window_);
+  const bool again = referee_ != nullptr;
+  if (!again) referee_ = std::make_unique<Referee>(*window_);
   window_->show();
   if (!QTest::qWaitForWindowExposed(window_.get())) qFatal("game window not exposed");
   offset_ = window_->form()->P8->mapTo(window_.get(), QPoint(0, 0));
   window_->activateWindow();
   if (!QTest::qWaitForWindowActive(window_.get())) qFatal("game window not activated");
   active_ = true;
+  // Judged as the player first sees it.
+  if (again) referee_->Restarted(*window_);
 }
 
 bool Session::ApplyRemembered(const Action& a) {
