@@ -126,6 +126,7 @@ void TZoom::Start(const std::function<Resumed()>& resumed) {
   const Resumed resume = resumed ? resumed() : Resumed{};
   const tessaro::PlayHistory* history = resume.history;
   const double wanted = std::max(kSteps[0], resume.level);
+  startLevel_ = wanted;
   if (fit + kSame >= 1 && std::abs(wanted - 1) <= kSame) {
     if (history) window_->play()->Adopt(*history);
     AddViewMenu();
@@ -369,9 +370,10 @@ void TZoom::KeepFrameInside() {
   }
   if (!started_) {
     started_ = true;
-    // A guessed frame chose the first scale: the real one may call for another, once.
-    const double fit = std::min(1.0, FittingLevel());
-    if (fit < level_ - kSame || (level_ < 1 - kSame && fit > level_ + kSame)) {
+    // A guessed frame chose the first scale: the real one may call for another, once, up to the
+    // level asked for at the start.
+    const double fit = std::min(startLevel_, FittingLevel());
+    if (fit < level_ - kSame || (level_ < startLevel_ - kSame && fit > level_ + kSame)) {
       refitting_ = true;
       Later([this, fit] { Build(fit, false); });
       return;

@@ -113,6 +113,7 @@ class TZoom : public QObject {
   bool started_ = false;                 // the first window's frame has been seen
   int framePolls_ = 0;                   // looks for the frame of the current window so far
   bool refitting_ = false;               // the first window is to be built again for its real frame
+  double startLevel_ = 1;                // the level asked for at the start: 1, or a resumed game's
   QSize natural_;                        // the window's size at level 1, logical pixels
   QMargins decorations_;                 // the frame Qt draws round the window on Wayland, when it does
 };
