@@ -70,6 +70,13 @@ def still(game, name):
     raise rw.CheckFailed(f"{name}: the client panel did not stand still")
 
 
+def keep(game, shots, name, pixels):
+    """Writes a client panel's pixels as a PPM beside the screenshots of a failed run."""
+    w, h = round(rw.CLIENT_WIDTH * game.scale), round(rw.CLIENT_HEIGHT * game.scale)
+    with open(os.path.join(shots, name + ".ppm"), "wb") as f:
+        f.write(b"P6\n%d %d\n255\n" % (w, h) + pixels)
+
+
 def at(game, p):
     return [str(game.left + round(p[0] * game.scale)), str(game.top + round(p[1] * game.scale))]
 
@@ -125,20 +132,25 @@ def main():
                     for key, back, kind in (("ctrl+z", "ctrl+y", "after it, undo going back"),
                                             ("ctrl+y", "ctrl+z", "after it, redo going back")):
                         game.key(key)
-                        if still(game, f"start {round_} {key}") == before:
+                        moved = still(game, f"start {round_} {key}")
+                        if moved == before:
                             kinds[kind] += 1
                             break
                         game.key(back)
                         if still(game, f"start {round_} {back}") != shown:
+                            for name, pixels in (("before", before), ("shown", shown), (key, moved)):
+                                keep(game, args.shots, f"start-{round_}-{name}", pixels)
                             raise rw.CheckFailed("undo and redo did not come back to the state shown at start")
                     else:
+                        keep(game, args.shots, f"start-{round_}-before", before)
+                        keep(game, args.shots, f"start-{round_}-shown", shown)
                         raise rw.CheckFailed(f"start {round_} shows neither the state before the last action "
                                              "nor one a step away from it")
                 elif before is not None:
                     kinds["as before the last action"] += 1
             if round_ == ROUNDS:
                 game.alive()
-                break
+                break  # the last start goes on to the zoom
             with rw.Step(f"round {round_}: a storm of input, then a kill"):
                 game.click((450, 300))  # the keyboard for the window, on the panel's white
                 for _ in range(rng.randint(3, 9)):
@@ -151,8 +163,26 @@ def main():
                 os.kill(game.program.pid, signal.SIGKILL)
                 game.program.wait()
                 sender.wait()
-                # A button the kill left pressed is let go.
+                # A button the kill left pressed is let go, and a right click that came after the
+                # kill, on the desktop, opened openbox's menu there: Escape closes it.
                 desktop.run("xdotool", "mouseup", "1", check=False)
+                desktop.run("xdotool", "key", "Escape", check=False)
+        with rw.Step("a zoom kept: Ctrl++ and Ctrl+Q, and the next start opens at 125 %"):
+            game.click((450, 300))
+            game.key("ctrl+plus")
+            zoomed = rw.wait_for(lambda: [w for w in game.visible(rw.CAPTION) if w != game.window], 10,
+                                 "the zoom built no window anew")[0]
+            width = round(rw.CLIENT_WIDTH * 1.25)
+            rw.wait_for(lambda: game.geometry(zoomed)[2] == width, 10, "the window is not 125 % wide")
+            desktop.run("xdotool", "windowactivate", "--sync", zoomed, check=False)
+            desktop.run("xdotool", "key", "--clearmodifiers", "ctrl+q")
+            game.program.wait(10)
+            again = rw.Game(desktop, args.program, args.checker, args.shots)
+            if again.area[2] != width:
+                raise rw.CheckFailed(f"the start after a zoom to 125 % is {again.area[2]} pixels wide, not {width}")
+            again.alive()
+            os.kill(again.program.pid, signal.SIGKILL)
+            again.program.wait()
         leftovers = [f for f in os.listdir(data) if f not in ("saved-game", "saved-game.previous")]
         if leftovers:
             raise rw.CheckFailed(f"files left in the data folder: {leftovers}")
