@@ -30,7 +30,7 @@ TSavedPlay::TSavedPlay(const QString& folder, QObject* parent)
     Say(file == TGameStore::File::Game ? tr("Das Spiel lässt sich nicht speichern")
                                        : tr("Die Bestzeiten lassen sich nicht speichern"));
   });
-  connect(&clock_, &TPlayClock::SettingsChanged, this, &TSavedPlay::Save);
+  connect(&clock_, &TPlayClock::SettingsChanged, this, &TSavedPlay::SettingChanged);
 }
 
 TSavedPlay::~TSavedPlay() = default;
@@ -94,7 +94,7 @@ void TSavedPlay::Attach(TGameWindow& window, QMenu* view) {
   clock_.Attach(window, view);
   bestTimes_.Attach(window);
   connect(&play, &TPlay::Changed, this, &TSavedPlay::Follow);
-  connect(window.solvabilityAction(), &QAction::toggled, this, &TSavedPlay::Save);
+  connect(window.solvabilityAction(), &QAction::toggled, this, &TSavedPlay::SettingChanged);
   window.installEventFilter(this);
 
   if (!attached_) {
@@ -104,6 +104,7 @@ void TSavedPlay::Attach(TGameWindow& window, QMenu* view) {
     clock_.SetShown(start.settings.clockShown);
     clock_.SetMs(start.settings.clockMs);
     if (play.History()) log_.Reset(*play.History(), text_);
+    kept_ = start.history.has_value() || start.settings != tessaro::SavedSettings{};
     text_.clear();
     text_.shrink_to_fit();
     if (start.settings.liveCount && !window.solvabilityAction()->isChecked()) window.solvabilityAction()->setChecked(true);
@@ -114,7 +115,7 @@ void TSavedPlay::Attach(TGameWindow& window, QMenu* view) {
   }
   // A window built anew at another scale, with the same history: its settings are worth keeping.
   if (play.History()) log_.Follow(*play.History());
-  Save();
+  SettingChanged();
 }
 
 bool TSavedPlay::IsFreshStart(const tessaro::PlayState& state) {
@@ -142,13 +143,16 @@ void TSavedPlay::Follow(TChange change) {
       return;
     case TChange::Kind::Step:
     case TChange::Kind::NoStep:
+      changed_ = true;
       if (change.by == TMove::NewGame || change.by == TMove::Raetsel) helped_ = false;
       if (change.by == TMove::Hint || change.by == TMove::Solution) helped_ = true;
       break;
     case TChange::Kind::Undo:
+      changed_ = true;
       if (history.Position() + 1 < history.Size() && IsFreshStart(history.At(history.Position() + 1))) helped_ = true;
       break;
     case TChange::Kind::Redo:
+      changed_ = true;
       if (IsFreshStart(history.Current())) helped_ = true;
       break;
     case TChange::Kind::Adopted: break;
@@ -170,6 +174,10 @@ void TSavedPlay::Follow(TChange change) {
 
 void TSavedPlay::Save() {
   if (!window_ || !window_->play()->History() || !attached_) return;
+  // A first game nobody has played, with nothing switched, leaves no file behind, as the game
+  // without this one keeps none.
+  if (!kept_ && !changed_) return;
+  kept_ = true;
   tessaro::SavedSettings settings;
   settings.zoom = Level();
   settings.liveCount = window_->solvabilityAction()->isChecked();
@@ -177,6 +185,11 @@ void TSavedPlay::Save() {
   settings.clockMs = std::min<std::int64_t>(clock_.Ms(), tessaro::kMaxSavedClockMs);
   settings.helped = helped_;
   store_.SaveGame(log_.Snapshot(settings));
+}
+
+void TSavedPlay::SettingChanged() {
+  changed_ = true;
+  Save();
 }
 
 void TSavedPlay::Quit() {

@@ -83,6 +83,8 @@ class TSavedPlay : public QObject {
  private:
   void Follow(TChange change);
   void Say(const QString& text);
+  // A setting was switched (the clock's showing, the live count, the zoom, a pause): kept at once.
+  void SettingChanged();
   const tessaro::Solver& solver();
 
   TGameStore store_;
@@ -98,4 +100,6 @@ class TSavedPlay : public QObject {
   double level_ = 1;
   bool helped_ = false;
   bool attached_ = false;  // a window has been followed
+  bool kept_ = false;      // there is a file of this game or its settings, read at start or written since
+  bool changed_ = false;   // something was played or switched since the start
 };

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -226,6 +227,21 @@ TEST_F(Remember, AGameStartedAgainShowsTheSamePixelsAndNamesAndPlaysOn) {
     EXPECT_EQ(after.Panel(), redone);
     EXPECT_EQ(after.Names(), names);
   }
+}
+
+TEST_F(Remember, AFirstGameNobodyPlayedLeavesNoFile) {
+  {
+    Session r(Folder());
+    QTest::qWait(20);  // the clock runs, and is not worth a file
+  }
+  EXPECT_FALSE(QFileInfo::exists(Folder())) << "the game without a step keeps no files, as the described game";
+  {
+    Session r(Folder());
+    r.saved.clock().shownAction()->setChecked(true);  // a setting switched is kept
+  }
+  Session again(Folder());
+  EXPECT_TRUE(again.saved.clock().Shown());
+  EXPECT_TRUE(again.FreshGame());
 }
 
 TEST_F(Remember, ASolvedGameIsNotResumedButItsSettingsAre) {
