@@ -15,7 +15,9 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QIcon>
+#include <QDir>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -36,6 +38,9 @@
 
 #include "game_window.h"
 #include "language.h"
+#include "saved_game.h"
+#include "saved_game/saved_play.h"
+#include "saved_play.h"
 #include "tileset.h"
 #include "utessaro.h"
 #include "zoom.h"
@@ -169,13 +174,17 @@ int RunWindow(int argc, char** argv, const std::string& kind, int reportFd, int 
   Watcher watcher(reportFd, controlFd);
   std::unique_ptr<QWidget> window;
   std::unique_ptr<TZoom> zoom;
-  if (kind == "program") {
-    // As the program starts: through the zoom, which fits the window to the screen.
+  std::unique_ptr<TSavedPlay> saved;
+  if (kind == "program" || kind == "resumed" || kind == "midgame") {
+    // As the program starts: the saved game read (none; one of 1,000 steps ending in a new game
+    // for "resumed"; the same in the middle of a game for "midgame"), then the zoom, which fits
+    // the window to the screen.
     QApplication::setApplicationName(ProgramTitle(QString::fromLocal8Bit(argv[0])));
     QApplication::setWindowIcon(MainIcon());
     UseLanguage(SystemLanguage());  // as the environment asks: German loads nothing, English its translations
+    saved = std::make_unique<TSavedPlay>();
     zoom = std::make_unique<TZoom>();
-    zoom->Start();
+    saved->Begin(*zoom);
   } else if (kind == "game" || kind == "form") {
     QApplication::setApplicationName(ProgramTitle(QString::fromLocal8Bit(argv[0])));
     QApplication::setWindowIcon(MainIcon());
@@ -222,6 +231,29 @@ int RunSheet(int argc, char** argv, int reportFd) {
 
 // --- the parent -----------------------------------------------------------------------------
 
+// The data folders the children read: one holding a saved game of 1,000 steps, one empty.
+std::string gResumedHome, gMidGameHome, gEmptyHome;
+
+// A saved game of 1,000 steps in the folder's tessaro/saved-game: tiles laid into cells and
+// anywhere, and turned, as a long game has them; ending in a new game when fresh, so that the
+// window shows what the described start shows and only the reading is told apart.
+void WriteLongGame(const QString& home, bool fresh) {
+  tessaro::fixtures::SavedPlay play;
+  for (int i = 0; play.history().Size() <= (fresh ? 999u : 1000u); ++i) {
+    const int tile = i % tessaro::kTileCount + 1;
+    switch (i % 3) {
+      case 0: play.DropInCell(tile, i / 3 % 4 + 1, i / 12 % 4 + 1); break;
+      case 1: play.Turn(tile); break;
+      default: play.Drop(tile, 420 + i % 90, 480 + i % 70); break;
+    }
+  }
+  if (fresh) play.NewGame(tessaro::kRedFrame);
+  QDir().mkpath(home + QStringLiteral("/tessaro"));
+  QFile file(home + QStringLiteral("/tessaro/saved-game"));
+  const std::string text = tessaro::WriteSavedGame(play.history(), {});
+  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) std::exit(8);
+}
+
 struct Child {
   pid_t pid = -1;
   int report = -1;   // read end
@@ -238,6 +270,9 @@ Child Start(const char* kind, bool idle) {
   if (child.pid == 0) {
     close(report[0]);
     if (idle) close(control[1]);
+    // Each child reads the saved game of its kind: one of 1,000 steps, or none.
+    setenv("XDG_DATA_HOME",
+           (std::strcmp(kind, "resumed") == 0 ? gResumedHome : std::strcmp(kind, "midgame") == 0 ? gMidGameHome : gEmptyHome).c_str(), 1);
     const std::string kindArg = std::string("--child=") + kind;
     const std::string reportArg = "--report=" + std::to_string(report[1]);
     const std::string controlArg = "--control=" + std::to_string(control[0]);
@@ -342,8 +377,22 @@ int RunParent(int runs, int rounds, int idleSeconds) {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   if (!platform || std::strcmp(platform, "offscreen") == 0)
     setenv("QT_QPA_PLATFORM", "offscreen:configfile=" TESSARO_BIG_SCREEN, 1);
-  constexpr std::array<const char*, 5> kKinds = {"game", "bare", "text", "form", "program"};
-  constexpr std::size_t kGame = 0, kText = 2, kForm = 3, kProgram = 4;
+  // Folders of the bench's own for what the program reads and keeps.
+  QTemporaryDir homes;
+  gEmptyHome = (homes.path() + QStringLiteral("/empty")).toStdString();
+  gResumedHome = (homes.path() + QStringLiteral("/resumed")).toStdString();
+  QDir().mkpath(QString::fromStdString(gEmptyHome));
+  gMidGameHome = (homes.path() + QStringLiteral("/midgame")).toStdString();
+  WriteLongGame(QString::fromStdString(gResumedHome), true);
+  WriteLongGame(QString::fromStdString(gMidGameHome), false);
+  const QString runtime = homes.path() + QStringLiteral("/runtime");
+  QDir().mkpath(runtime);
+  QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  setenv("XDG_RUNTIME_DIR", runtime.toStdString().c_str(), 1);
+  for (const char* variable : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+    setenv(variable, (homes.path() + QStringLiteral("/") + QString::fromLatin1(variable)).toStdString().c_str(), 1);
+  constexpr std::array<const char*, 7> kKinds = {"game", "bare", "text", "form", "program", "resumed", "midgame"};
+  constexpr std::size_t kGame = 0, kText = 2, kForm = 3, kProgram = 4, kResumed = 5, kMidGame = 6;
   // One of each first, so that all find the libraries and fonts in the page cache.
   for (const char* kind : kKinds) MeasureStartup(kind);
   Runs all(kKinds.size());
@@ -351,6 +400,8 @@ int RunParent(int runs, int rounds, int idleSeconds) {
   std::vector<double> timeRatios, cpuRatios, memoryRatios, panelCpuRatios;
   // Per round, the program's ratio of medians beside the described panel alone: what the additions add.
   std::vector<double> addedTime, addedCpu, addedMemory;
+  // Per round, the program resuming a saved game of 1,000 steps beside the program without one.
+  std::vector<double> resumedTime, resumedCpu, resumedMemory, midGameTime, midGameCpu, midGameMemory;
   for (int round = 0; round < rounds; ++round) {
     Runs these(kKinds.size());
     for (int i = 0; i < runs; ++i)
@@ -371,6 +422,12 @@ int RunParent(int runs, int rounds, int idleSeconds) {
     addedTime.push_back(Median(these.ms[kProgram]) / Median(these.ms[kForm]));
     addedCpu.push_back(Median(these.cpu[kProgram]) / Median(these.cpu[kForm]));
     addedMemory.push_back(Median(these.kb[kProgram]) / Median(these.kb[kForm]));
+    resumedTime.push_back(Median(these.ms[kResumed]) / Median(these.ms[kProgram]));
+    resumedCpu.push_back(Median(these.cpu[kResumed]) / Median(these.cpu[kProgram]));
+    resumedMemory.push_back(Median(these.kb[kResumed]) / Median(these.kb[kProgram]));
+    midGameTime.push_back(Median(these.ms[kMidGame]) / Median(these.ms[kProgram]));
+    midGameCpu.push_back(Median(these.cpu[kMidGame]) / Median(these.cpu[kProgram]));
+    midGameMemory.push_back(Median(these.kb[kMidGame]) / Median(these.kb[kProgram]));
   }
   const std::vector<double>& gameMs = all.ms[0];
   const std::vector<double>& bareMs = all.ms[1];
@@ -436,6 +493,20 @@ int RunParent(int runs, int rounds, int idleSeconds) {
   std::printf("  %-44s %+10.2f ms  %+.0f kB   (%.3fx, %.3fx memory)\n", "what the zoom and its fit add, the program",
               Median(ms[4]) - Median(gameMs), Median(kb[4]) - Median(gameKb), Median(ms[4]) / Median(gameMs),
               Median(kb[4]) / Median(gameKb));
+  std::printf("Resuming a saved game of 1,000 steps that ends in a new game, beside the program without one,\n"
+              "the ratio of medians of each round:\n");
+  std::printf("  %-30s %s  budget <= 1.02x  %s\n", "start-up to the first frame", Spread(resumedTime).c_str(),
+              Median(resumedTime) <= 1.02 ? "kept" : "MISSED");
+  std::printf("  %-30s %s  budget <= 1.02x  %s\n", "CPU of the whole process", Spread(resumedCpu).c_str(),
+              Median(resumedCpu) <= 1.02 ? "kept" : "MISSED");
+  std::printf("  %-30s %s\n", "peak memory", Spread(resumedMemory).c_str());
+  std::printf("  %-44s %.2f ms, CPU %.2f ms, peak %.0f kB\n", "the program resuming, medians", Median(ms[kResumed]),
+              Median(all.cpu[kResumed]), Median(kb[kResumed]));
+  std::printf("The same game left in its middle (tiles turned and in cells, each drawn of its own), beside the\n"
+              "program without a saved game:\n");
+  std::printf("  %-30s %s\n", "start-up to the first frame", Spread(midGameTime).c_str());
+  std::printf("  %-30s %s\n", "CPU of the whole process", Spread(midGameCpu).c_str());
+  std::printf("  %-30s %s\n", "peak memory", Spread(midGameMemory).c_str());
   const double sheet = Median(sheetUs);
   std::printf("  %-44s %10.1f us (min %.1f)  budget <= 2000 us  %s\n",
               "decode the sheet and cut 24 tiles, first call", sheet,

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QRegion>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QWindow>
@@ -33,6 +34,7 @@
 #include "game_window.h"
 #include "keyboard_play.h"
 #include "play.h"
+#include "saved_play.h"
 #include "tileset.h"
 #include "utessaro.h"
 
@@ -662,6 +664,43 @@ void BM_DragRepaintArea(benchmark::State& state) {
 BENCHMARK(BM_DragRepaintArea)->Iterations(kMoves)->Unit(benchmark::kMicrosecond);
 
 // A figure that has no budget of its own, printed for what it tells about its neighbours.
+// --- the game remembered ---------------------------------------------------------------------
+
+// A right press that turns a tile in a cell, with the saved game following the play: what its
+// listeners (the saved game's log, the hand-over to the store's thread, the clock) cost the
+// interface thread per step, timed between a listener connected before them and one after.
+// Registered last: it adds the saved game's menu entries to the window.
+void BM_SaveAfterAStep(benchmark::State& state) {
+  QTemporaryDir folder;
+  TSavedPlay saved(folder.path() + QStringLiteral("/tessaro"));
+  Clock::time_point heard{};
+  std::vector<double> listeners;
+  listeners.reserve(1 << 20);
+  QObject::connect(playing, &TPlay::Changed, &saved, [&](TChange) { heard = Clock::now(); });
+  saved.Attach(*program);
+  QObject::connect(playing, &TPlay::Changed, &saved, [&](TChange change) {
+    if (change.kind == TChange::Kind::Step) listeners.push_back(Seconds(heard, Clock::now()));
+  });
+  NewGame();
+  Press(Qt::LeftButton, CentreOf(2));
+  Move(CellCentre(1, 1), Qt::LeftButton);
+  Release(Qt::LeftButton, CellCentre(1, 1));
+  Repaint();
+  EventTimes times(state);
+  for (auto _ : state) {
+    const QPoint at = CentreOf(2);
+    const Clock::time_point t0 = Clock::now();
+    Press(Qt::RightButton, at);
+    times.Add(Seconds(t0, Clock::now()));
+    Release(Qt::RightButton, at);
+    Repaint();
+  }
+  saved.Quit();
+  state.counters["save_us"] = MedianMicro(listeners);
+  state.counters["save_worst_us"] = listeners.empty() ? 0 : Micro(*std::max_element(listeners.begin(), listeners.end()));
+}
+BENCHMARK(BM_SaveAfterAStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 void PrintAside(const char* what, double value) { std::printf("    %-42s %10.3f us\n", what, value); }
 
 }  // namespace
@@ -708,6 +747,10 @@ int main(int argc, char** argv) {
                      counter("BM_RightPressOnBackground", "median_us"), "right press on the background", 20,
                      "<= 20 us");
   PrintAside("the repaint after it", counter("BM_RightPress", "repaint_us"));
+  bench::PrintBudget("saving after a step, interface thread", counter("BM_SaveAfterAStep", "save_us"), "us", 0, "", 100,
+                     "< 100 us");
+  PrintAside("the worst step's saving", counter("BM_SaveAfterAStep", "save_worst_us"));
+  PrintAside("the right press with saving, median", counter("BM_SaveAfterAStep", "median_us"));
   const double floorUndo = counter("BM_KeyTakenByNothing", "undo_us");
   bench::PrintBudget("undo of a drop: Ctrl+Z with its repaint", counter("BM_UndoDrop", "undo_us"), "us", floorUndo,
                      "Ctrl+J, which nothing takes", 50, "<= 50 us");

@@ -100,6 +100,22 @@ const char* const kRules[] = {
                       "„Vollbild“ (F11) zeigt das Spielfeld so groß wie möglich auf dem ganzen Bildschirm; F11 "
                       "oder Escape beenden es, Escape aber nicht, solange ein Quadrat in der Hand ist. Das "
                       "Spiel läuft bei jeder Größe unverändert weiter, auch Rückgängig und Wiederholen.</p>"),
+    QT_TRANSLATE_NOOP("THelpTexts",
+                      "<h3>Zeit, Pause und Bestzeiten</h3><p>„Zeit anzeigen“ im Menü „Ansicht“ zeigt rechts "
+                      "in der Menüleiste, wie lange das Spiel schon dauert. Die Uhr läuft nur, solange gespielt "
+                      "werden kann: nicht, wenn das Fenster im Hintergrund oder minimiert ist, ein Menü oder "
+                      "ein Dialog offen ist oder das Spiel gelöst ist. Ein neues Spiel oder Rätsel beginnt bei "
+                      "0:00, Rückgängig ändert die Zeit nicht. „Pause“ (P oder F8) im Menü „Spiel“ verdeckt das "
+                      "Spielfeld und hält die Uhr an; jede Taste und jeder Klick spielt weiter.</p><p>Wer ein "
+                      "Rätsel oder eine Aufgabe ohne Tipp und ohne „Lösung zeigen“ löst, kommt mit seiner Zeit "
+                      "in die Bestzeiten des Rahmens und der Stufe; „Bestzeiten…“ im Menü „Spiel“ zeigt die "
+                      "zehn besten jeder Tabelle, die neueste markiert. Wer mit Rückgängig über ein neues Spiel "
+                      "hinweg in ein früheres Spiel zurückgeht, spielt es ohne Wertung zu Ende.</p>"),
+    QT_TRANSLATE_NOOP("THelpTexts",
+                      "<h3>Das Spiel merkt sich alles</h3><p>Nach jedem Zug, bei der Pause und beim Beenden "
+                      "wird das Spiel gesichert, mit allen Zügen, der Ansicht, der Lösbarkeitsanzeige und der "
+                      "Uhr; beim nächsten Start geht es genau dort weiter, auch Rückgängig und Wiederholen. Ein "
+                      "gelöstes Spiel beginnt beim nächsten Start neu.</p>"),
 };
 
 }  // namespace

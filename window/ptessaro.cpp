@@ -3,6 +3,7 @@
 #include <QIcon>
 
 #include "language.h"
+#include "saved_play.h"
 #include "utessaro.h"
 #include "zoom.h"
 
@@ -12,8 +13,12 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(MainIcon());
   // German, the game's own, loads nothing; every other language of the desktop gets English.
   UseLanguage(SystemLanguage());
+  // The game the player left, or the first game; kept as it is played.
+  TSavedPlay saved;
   // The window at the desktop's scale, or scaled down to fit the screen; "Ansicht" rescales it.
   TZoom zoom;
-  zoom.Start();
-  return app.exec();
+  saved.Begin(zoom);
+  const int code = app.exec();
+  saved.Quit();
+  return code;
 }

@@ -114,7 +114,7 @@ double TZoom::FullScreenLevel() const {
   return screenfit::FittingFactor(QSizeF(natural_) * ScreenScale(), {}, area, 16, 0);
 }
 
-void TZoom::Start() {
+void TZoom::Start(const std::function<Resumed()>& resumed) {
   // No window exists yet: the scale is the desktop's (unchanged when it is already).
   factor_ = OnPaintSteps(desktopFactor_);
   QHighDpiScaling::setGlobalFactor(factor_);
@@ -124,17 +124,24 @@ void TZoom::Start() {
   window_ = std::make_unique<TGameWindow>();
   natural_ = window_->size();
   const double fit = FittingLevel();
-  if (fit + kSame >= 1) {
+  const Resumed resume = resumed ? resumed() : Resumed{};
+  const tessaro::PlayHistory* history = resume.history;
+  const double wanted = std::max(kSteps[0], resume.level);
+  startLevel_ = wanted;
+  if (fit + kSame >= 1 && std::abs(wanted - 1) <= kSame) {
+    if (history) window_->play()->Adopt(*history);
     AddViewMenu();
     memory = window_->form();
     window_->installEventFilter(this);
+    if (Furnish) Furnish(*window_);
     if (Built) Built(*window_);
     window_->show();
     WatchDecorations();
     return;
   }
   window_.reset();
-  Build(fit, false);
+  if (history) resumed_ = *history;
+  Build(std::min(wanted, fit), false);
 }
 
 void TZoom::Build(double level, bool fullScreen) {
@@ -149,6 +156,9 @@ void TZoom::Build(double level, bool fullScreen) {
     counting = window_->solvabilityAction()->isChecked();
     window_->removeEventFilter(this);
     window_.reset();
+  } else if (resumed_) {
+    history = std::move(resumed_);
+    resumed_.reset();
   }
   level_ = level;
   fullScreen_ = fullScreen;
@@ -164,6 +174,7 @@ void TZoom::Build(double level, bool fullScreen) {
   if (counting) window_->solvabilityAction()->setChecked(true);
   AddViewMenu();
   window_->installEventFilter(this);
+  if (Furnish) Furnish(*window_);
   placed_ = false;
   refitting_ = false;
   framePolls_ = 0;
@@ -360,9 +371,10 @@ void TZoom::KeepFrameInside() {
   }
   if (!started_) {
     started_ = true;
-    // A guessed frame chose the first scale: the real one may call for another, once.
-    const double fit = std::min(1.0, FittingLevel());
-    if (fit < level_ - kSame || (level_ < 1 - kSame && fit > level_ + kSame)) {
+    // A guessed frame chose the first scale: the real one may call for another, once, up to the
+    // level asked for at the start.
+    const double fit = std::min(startLevel_, FittingLevel());
+    if (fit < level_ - kSame || (level_ < startLevel_ - kSame && fit > level_ + kSame)) {
       refitting_ = true;
       Later([this, fit] { Build(fit, false); });
       return;

@@ -14,6 +14,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "history.h"
 
 class QAction;
 class QMenu;
@@ -29,13 +32,22 @@ class TZoom : public QObject {
   TZoom();
   ~TZoom() override;
 
+  // A game to show instead of a first game, at a level.
+  struct Resumed {
+    const tessaro::PlayHistory* history = nullptr;  // none: the first game as described
+    double level = 1;
+  };
   // Builds and shows the first window: at the desktop's scale when it fits its screen's work
-  // area with its frame, and otherwise as large as fits.
-  void Start();
+  // area with its frame, and otherwise as large as fits. What resumed gives, asked once the
+  // first window is built (so that it can be read meanwhile), the window shows at its level or
+  // as large as fits below it.
+  void Start(const std::function<Resumed()>& resumed = {});
   TGameWindow* window() const { return window_.get(); }
 
   // The scale relative to the desktop's, 1 at the natural size.
   double Level() const { return level_; }
+  // The level outside full screen.
+  double WindowedLevel() const { return windowedLevel_; }
   bool IsFullScreen() const { return fullScreen_; }
   // The window's frame is known and the window lies inside the work area (not in full screen).
   bool IsPlaced() const { return placed_; }
@@ -55,6 +67,9 @@ class TZoom : public QObject {
   QAction* zoomResetAction() const { return zoomReset_; }
   QAction* fullScreenAction() const { return fullScreenAction_; }
 
+  // Called with every window built, once its menu "Ansicht" is there and before Built: what the
+  // program adds to every window.
+  std::function<void(TGameWindow&)> Furnish;
   // Called with every window built, before it is shown: tests hook their messages here.
   std::function<void(TGameWindow&)> Built;
 
@@ -81,6 +96,7 @@ class TZoom : public QObject {
   void MoveTo(QPoint place, QPoint shift, int round);
 
   std::unique_ptr<TGameWindow> window_;
+  std::optional<tessaro::PlayHistory> resumed_;  // for the first window, when it is built at another level
   std::unique_ptr<TShrunkPainting> shrunk_;  // while the window is scaled below 1
   double desktopFactor_ = 1;  // the global scale the desktop asked for (QT_SCALE_FACTOR)
   double factor_ = 1;         // the global scale given to Qt for the current window
@@ -97,6 +113,7 @@ class TZoom : public QObject {
   bool started_ = false;                 // the first window's frame has been seen
   int framePolls_ = 0;                   // looks for the frame of the current window so far
   bool refitting_ = false;               // the first window is to be built again for its real frame
+  double startLevel_ = 1;                // the level asked for at the start: 1, or a resumed game's
   QSize natural_;                        // the window's size at level 1, logical pixels
   QMargins decorations_;                 // the frame Qt draws round the window on Wayland, when it does
 };

@@ -265,8 +265,34 @@ std::vector<Action> Generator::PlaySolution(const Session& s) {
   return out;
 }
 
+std::vector<Action> Generator::Remembered(const Session& s) {
+  Action a{Action::GoOn, Qt::NoButton, {}, Qt::Key_unknown};
+  if (!s.paused()) {
+    // Paused by either key, or the program quit and started again from its file.
+    std::vector<Action> out = LetGo(s);
+    a.kind = Chance(60) ? Action::Pause : Action::Restart;
+    a.key = Chance(50) ? Qt::Key_P : Qt::Key_F8;
+    out.push_back(a);
+    return out;
+  }
+  if (Chance(10)) {
+    a.kind = Action::Restart;
+    return {a};
+  }
+  // Out of the pause by a click anywhere on the panel, or by any key, a command's among them.
+  constexpr std::array kGoOn{Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape, Qt::Key_P, Qt::Key_F8, Qt::Key_H, Qt::Key_Z, Qt::Key_F6};
+  if (Chance(40)) {
+    a.at = Somewhere(s, false);
+  } else {
+    a.key = kGoOn[Below(kGoOn.size())];
+    if (a.key == Qt::Key_Z) a.modifiers = Qt::ControlModifier;
+  }
+  return {a};
+}
+
 std::vector<Action> Generator::Next(const Session& s) {
   if (!s.fingers().empty()) return LiftFingers(s);  // a touch cut short
+  if (s.paused()) return Remembered(s);
   if (!s.active() && Chance(10)) return {{Action::Activate, Qt::NoButton, {}, Qt::Key_unknown}};
   const QPoint here = s.pointer();
   const bool hereUsable = Session::Inside(here) || s.held();
@@ -276,6 +302,7 @@ std::vector<Action> Generator::Next(const Session& s) {
   if (u < 8 && s.active()) return PlayByKeys(s);
   if (u < 14 && s.active() && s.play().KeyTile() == 0) return PlayByTouch(s);
   if (u < 17) return {{Action::Deactivate, Qt::NoButton, {}, Qt::Key_unknown}};
+  if (u < 19 && s.active()) return Remembered(s);
   // The live count costs a count after every step while it is shown: it is shown in short spells,
   // and its words are read now and then.
   if (s.countShown() && Chance(25)) return {{Action::Menu, Qt::NoButton, {}, Qt::Key_unknown, {}, Command::Solvability}};

@@ -38,6 +38,7 @@ class Generator {
   std::vector<Action> HistoryCommand(const Session& s);
   std::vector<Action> WalkTheHistory(const Session& s);  // undo to the first state, then redo to the last
   std::vector<Action> PlayByKeys(const Session& s);      // into the field, and a run of its keys
+  std::vector<Action> Remembered(const Session& s);      // a pause and going on, or a start from the saved file
 
   std::uint64_t state_;
 };

@@ -37,6 +37,16 @@ constexpr int kClientWidth = 958;
 constexpr int kClientHeight = 720;
 
 QPoint TrayPlace(int tile) { return {SheetColumn(tile) * 80 + 78, SheetRow(tile) * 80 + 72}; }
+
+// What a new game lays out: every tile the Rätsel does not fix unturned at its tray place.
+template <typename Seen>
+bool IsFresh(const Seen& seen) {
+  for (int n = 1; n <= kTileCount; ++n)
+    if (!((seen.fixed >> (n - 1)) & 1) &&
+        (seen.places[n - 1] != TrayPlace(n) || seen.turns[n - 1] != 0 || seen.board.FindTile(n).column != 0))
+      return false;
+  return true;
+}
 QPoint CellPlace(const Tmemory& w, int column, int row) { return {CellLeft(w.P1->x(), column), CellTop(row)}; }
 
 std::string Text(QPoint p) { return "(" + std::to_string(p.x()) + ", " + std::to_string(p.y()) + ")"; }
@@ -68,6 +78,8 @@ std::string KeyName(Qt::Key key) {
     case Qt::Key_H: return "Qt::Key_H";
     case Qt::Key_N: return "Qt::Key_N";
     case Qt::Key_S: return "Qt::Key_S";
+    case Qt::Key_P: return "Qt::Key_P";
+    case Qt::Key_F8: return "Qt::Key_F8";
     case Qt::Key_Y: return "Qt::Key_Y";
     case Qt::Key_Z: return "Qt::Key_Z";
     default: return "Qt::Key(" + std::to_string(static_cast<int>(key)) + ")";
@@ -244,6 +256,9 @@ std::string Category(const Action& a) {
     case Action::Shortcut: return "shortcut " + ModifierText(a.modifiers) + " " + KeyName(a.key);
     case Action::Menu: return "menu " + CommandName(a.command);
     case Action::Wait: return "wait for the count";
+    case Action::Pause: return "pause by " + KeyName(a.key);
+    case Action::GoOn: return a.key == Qt::Key_unknown ? "go on by a click" : "go on by a key";
+    case Action::Restart: return "start again from the saved file";
     case Action::TouchDown: return a.finger ? "second finger down" : "touch down";
     case Action::TouchMove: return a.finger ? "second finger moves" : "touch move";
     case Action::TouchUp: return a.finger ? "second finger up" : "touch up";
@@ -286,6 +301,11 @@ std::string Describe(const Action& a) {
                "))->trigger();  // chosen in the menu";
       return "g.top->" + CommandName(a.command) + "()->trigger();  // chosen in the menu";
     case Action::Wait: return "QTRY_VERIFY(g.top->solvability()->text() != QString::fromUtf8(\"…\"));";
+    case Action::Pause: return "QTest::keyClick(g.win(), " + KeyName(a.key) + ");  // pause";
+    case Action::GoOn:
+      return a.key == Qt::Key_unknown ? "QTest::mouseClick(g.win(), Qt::LeftButton, {}, " + at + ");  // go on"
+                                      : "QTest::keyClick(g.win(), " + KeyName(a.key) + ", " + ModifierText(a.modifiers) + ");  // go on";
+    case Action::Restart: return "// quit, and start again from the saved file";
     case Action::TouchDown: return "QTest::touchEvent(g.win(), touch).press(" + std::to_string(a.finger) + ", " + at + ");";
     case Action::TouchMove: return "QTest::touchEvent(g.win(), touch).move(" + std::to_string(a.finger) + ", " + at + ");";
     case Action::TouchUp: return "QTest::touchEvent(g.win(), touch).release(" + std::to_string(a.finger) + ", " + at + ");";
@@ -301,6 +321,11 @@ class Referee : public QObject {
  public:
   explicit Referee(TGameWindow& top);
   ~Referee() override;
+  // The game was quit and started again from its saved file in this window: the referee's own
+  // record of the steps must show in it, and it watches it from now on.
+  void Restarted(TGameWindow& top);
+  // Stops watching the window, which is about to go.
+  void Unwatch();
 
   static Referee* current;  // the one that watches the game under test, if any
 
@@ -419,17 +444,23 @@ class Referee : public QObject {
   // The ways to finish the board; if ifKnown, only when counted before (known says whether it was).
   std::uint64_t Ways(const BoardState& board, bool ifKnown = false, bool* known = nullptr);
 
-  TGameWindow& top_;
-  Tmemory& w_;
-  const TPlay& play_;
-  const TKeyboardPlay& keys_;
-  TSolvability& count_;
+  // The window watched; a restart hands the referee the window started again.
+  TGameWindow* top_;
+  Tmemory* w_;
+  const TPlay* play_;
+  const TKeyboardPlay* keys_;
+  TSolvability* count_;
   int depth_ = 0;
   std::optional<Delivery> pending_;
   std::vector<Seen> steps_;
   std::vector<std::vector<int>> stackings_;  // per step: how the tiles overlapped when it was last shown
   std::size_t at_ = 0;
   QString hintText_;          // what the menu bar's corner must say
+  // A game solved by a step of its own, with no hint or solution since its new game and not
+  // reached by undo or redo across a new game: the corner may instead say its best time.
+  bool bestTimeMaySay_ = false;
+  bool helped_ = false;  // the game shown was helped, or entered the best times already
+  void Watch(TGameWindow& top);
   struct NameFor {
     int turns = -2;
     QPoint at;
@@ -447,40 +478,98 @@ class Referee : public QObject {
 Referee* Referee::current = nullptr;
 
 Referee::Referee(TGameWindow& top)
-    : top_(top), w_(*top.form()), play_(*top.play()), keys_(*top.keys()), count_(*top.solvability()) {
+    : top_(&top), w_(top.form()), play_(top.play()), keys_(top.keys()), count_(top.solvability()) {
+  Watch(top);
+  current = this;
+}
+
+void Referee::Watch(TGameWindow& top) {
+  top_ = &top;
+  w_ = top.form();
+  play_ = top.play();
+  keys_ = top.keys();
+  count_ = top.solvability();
   // A count is shown only for the board of the step on screen; its words are checked once the
   // referee has followed that step.
-  count_.CountShown = [this](const BoardState&) { ++countsShown; };
-  w_.ShowMessage = [this](const QString& text) { OnMessage(text); };
+  count_->CountShown = [this](const BoardState&) { ++countsShown; };
+  w_->ShowMessage = [this](const QString& text) { OnMessage(text); };
   // Installed after the window's own filter, so it sees each event before the game does.
-  for (QWidget* part : std::initializer_list<QWidget*>{w_.P8, w_.D1, w_.R1, w_.R2, w_.R3}) part->installEventFilter(this);
+  for (QWidget* part : std::initializer_list<QWidget*>{w_->P8, w_->D1, w_->R1, w_->R2, w_->R3}) part->installEventFilter(this);
   // Connected after the window's own handlers, so these run once the new game is laid out.
-  connect(w_.D1, &QPushButton::clicked, this, [this] {
+  connect(w_->D1, &QPushButton::clicked, this, [this] {
     ++newGames;
+    helped_ = false;
     CheckFreshGame("after \"Neues Spiel\"");
   });
-  for (QRadioButton* radio : {w_.R1, w_.R2, w_.R3})
+  for (QRadioButton* radio : {w_->R1, w_->R2, w_->R3})
     connect(radio, &QAbstractButton::toggled, this, [this, radio](bool on) {
       if (!on) return;
       ++newGames;
+      helped_ = false;
       CheckFreshGame("after choosing \"" + radio->text().toStdString() + "\"");
     });
+}
+
+void Referee::Unwatch() {
+  for (QWidget* part : std::initializer_list<QWidget*>{w_->P8, w_->D1, w_->R1, w_->R2, w_->R3}) part->removeEventFilter(this);
+  w_->ShowMessage = [](const QString&) {};
+  count_->CountShown = nullptr;
+  if (current == this) current = nullptr;
+}
+
+void Referee::Restarted(TGameWindow& top) {
   current = this;
+  Watch(top);
+  // What belonged to the window that went: the keyboard's cursor and tile, the corner's text,
+  // the names written.
+  cursor = FieldPlace{};
+  keyTile = 0;
+  refusal.clear();
+  hintText_.clear();
+  bestTimeMaySay_ = false;
+  helpText_.reset();
+  names_ = {};
+  pending_.reset();
+  depth_ = 0;
+  Count("started again from the saved file");
+  if (FullAndClean(steps_[at_].board)) {
+    // A solved game is not resumed: the next start is the first game as described, a history of its own.
+    Count("started again after a solved game");
+    steps_.clear();
+    stackings_.clear();
+    at_ = 0;
+    helped_ = false;
+    FollowSteps();
+    CheckFreshGame("started again after a solved game");
+    if (!w_->R1->isChecked()) Fail("a start after a solved game is the described start", "the red frame is not chosen");
+    return;
+  }
+  // The game as the referee's own list of steps has it: every step, the one shown, its overlap.
+  const Seen now = Look();
+  if (!(now == steps_[at_])) Fail("a game started again from its file shows the step it was left at", Differs(now, steps_[at_]));
+  if (StackingNow() != stackings_[at_]) Fail("a game started again from its file shows how the tiles overlapped", "");
+  if (!play_->History() || play_->History()->Size() != steps_.size() || play_->History()->Position() != at_)
+    Fail("a game started again from its file keeps every step, undone ones too",
+         play_->History() ? std::to_string(play_->History()->Size()) + " steps at " + std::to_string(play_->History()->Position())
+                          : std::string("no history"));
+  for (int n = 1; n <= kTileCount; ++n)
+    if (now.turns[n - 1] < 0 || !(w_->I[n]->picture() == Drawn()[n][now.turns[n - 1]]))
+      Fail("a game started again from its file gives back every picture pixel for pixel", Tile(n));
 }
 
 Referee::~Referee() {
   if (current == this) current = nullptr;
-  w_.ShowMessage = [](const QString&) {};
-  count_.CountShown = nullptr;
+  w_->ShowMessage = [](const QString&) {};
+  count_->CountShown = nullptr;
 }
 
 int Referee::TopmostTile(QPoint p, int except) const {
-  const QObjectList& stack = w_.P8->children();  // bottom first
+  const QObjectList& stack = w_->P8->children();  // bottom first
   for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
     auto* widget = qobject_cast<QWidget*>(*it);
-    if (!widget || !widget->isVisible() || !widget->geometry().contains(p) || (except != 0 && widget == w_.I[except])) continue;
+    if (!widget || !widget->isVisible() || !widget->geometry().contains(p) || (except != 0 && widget == w_->I[except])) continue;
     for (int n = 1; n <= kTileCount; ++n)
-      if (widget == w_.I[n]) return n;
+      if (widget == w_->I[n]) return n;
     return 0;
   }
   return 0;
@@ -491,13 +580,13 @@ bool Referee::eventFilter(QObject* watched, QEvent* event) {
   // What a finger does is judged by the rules of touch, once the touch action is over.
   if (IsMouse(event->type()) && FromTouch(*static_cast<const QMouseEvent*>(event))) return false;
   if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) keyTile = 0;
-  if (watched == w_.P8 && IsMouse(event->type())) {
+  if (watched == w_->P8 && IsMouse(event->type())) {
     if (pending_) JudgeDelivery();
     const auto* me = static_cast<const QMouseEvent*>(event);
     const QPoint at = me->position().toPoint();
     const int topmost = TopmostTile(at);
-    pending_ = Delivery{event->type(), me->button(), me->buttons(), at, w_.Selected, play_.KeyTile(), topmost,
-                        topmost != 0 && w_.board.FindTile(topmost).column != 0, messages};
+    pending_ = Delivery{event->type(), me->button(), me->buttons(), at, w_->Selected, play_->KeyTile(), topmost,
+                        topmost != 0 && w_->board.FindTile(topmost).column != 0, messages};
   }
   return false;
 }
@@ -513,34 +602,34 @@ void Referee::JudgeDelivery() {
 
   if (pressLike && d.keyTile != 0) {
     // The tile in hand by keys goes back first, which may change what lies under the pointer.
-    if (play_.KeyTile() != 0) Fail("a mouse press first puts the tile in hand by keys back", what);
+    if (play_->KeyTile() != 0) Fail("a mouse press first puts the tile in hand by keys back", what);
     eitherWay = true;
   } else if (d.selected != 0) {
     const bool ends = d.type == QEvent::MouseButtonRelease || (pressLike && d.button == Qt::RightButton);
-    if (ends && w_.Selected != 0)
-      Fail("a release of any button or a right press ends the drag", what + " left " + Tile(w_.Selected) + " in hand");
-    if (!ends && w_.Selected != d.selected)
+    if (ends && w_->Selected != 0)
+      Fail("a release of any button or a right press ends the drag", what + " left " + Tile(w_->Selected) + " in hand");
+    if (!ends && w_->Selected != d.selected)
       Fail("moves and middle presses go on with the drag",
-           what + " changed the tile in hand from " + std::to_string(d.selected) + " to " + std::to_string(w_.Selected));
+           what + " changed the tile in hand from " + std::to_string(d.selected) + " to " + std::to_string(w_->Selected));
     evaluates = ends;
   } else if (pressLike && d.button == Qt::RightButton) {
-    if (w_.Selected != 0) Fail("a right press leaves no tile in hand", what + " left " + Tile(w_.Selected) + " in hand");
+    if (w_->Selected != 0) Fail("a right press leaves no tile in hand", what + " left " + Tile(w_->Selected) + " in hand");
     // With no other button down nothing holds the pointer: the press reaches the topmost tile,
     // which turns unless a Rätsel fixes it.
     if (others == Qt::NoButton)
-      evaluates = d.topmostRegistered && !play_.IsFixed(d.topmost);
+      evaluates = d.topmostRegistered && !play_->IsFixed(d.topmost);
     else
       eitherWay = true;
   } else if (pressLike && d.button == Qt::LeftButton && others == Qt::NoButton) {
-    const int takes = d.topmost != 0 && play_.IsFixed(d.topmost) ? 0 : d.topmost;  // a fixed tile stays
-    if (w_.Selected != takes)
+    const int takes = d.topmost != 0 && play_->IsFixed(d.topmost) ? 0 : d.topmost;  // a fixed tile stays
+    if (w_->Selected != takes)
       Fail("a left press picks up the topmost tile under the pointer",
            what + " over " + (d.topmost ? Tile(d.topmost) : std::string("no tile")) + " put " +
-               (w_.Selected ? Tile(w_.Selected) : std::string("no tile")) + " in hand");
+               (w_->Selected ? Tile(w_->Selected) : std::string("no tile")) + " in hand");
   }
 
   const int shown = messages - d.messages;
-  const bool solved = FullAndClean(ScreenBoard(w_));
+  const bool solved = FullAndClean(ScreenBoard(*w_));
   if (eitherWay ? shown > 1 : shown != (evaluates && solved ? 1 : 0))
     Fail("the message is shown exactly when an evaluation finds the board full and clean",
          what + ": shown " + std::to_string(shown) + " time(s); evaluation due: " + (evaluates ? "yes" : "no") +
@@ -552,45 +641,45 @@ void Referee::OnMessage(const QString& text) {
   ++messages;
   if (depth_ == 0) ++messagesOutsideMouse;
   if (text != QString::fromUtf8(kSolvedMessage)) Fail("the message is the congratulation", text.toStdString());
-  if (w_.L1->text() != QStringLiteral("0 Fehler"))
-    Fail("the label is written before the message", "the label read \"" + w_.L1->text().toStdString() + "\"");
-  const BoardState screen = ScreenBoard(w_);
+  if (w_->L1->text() != QStringLiteral("0 Fehler"))
+    Fail("the label is written before the message", "the label read \"" + w_->L1->text().toStdString() + "\"");
+  const BoardState screen = ScreenBoard(*w_);
   if (!FullAndClean(screen))
     Fail("the message is shown only for a full and clean board",
          std::to_string(screen.CountErrors()) + " mismatches, " + (screen.IsFull() ? "full" : "not full"));
 }
 
 void Referee::CheckFreshGame(const std::string& when) {
-  if (play_.RaetselPlayed().number != 0 || play_.FixedTiles() != 0)
-    Fail("a new game ends the Rätsel", when + ": " + Code(play_.RaetselPlayed()) + " is still played");
+  if (play_->RaetselPlayed().number != 0 || play_->FixedTiles() != 0)
+    Fail("a new game ends the Rätsel", when + ": " + Code(play_->RaetselPlayed()) + " is still played");
   for (int n = 1; n <= kTileCount; ++n) {
-    if (w_.I[n]->pos() != TrayPlace(n))
-      Fail("a new game brings every tile back to its tray place", when + ": " + Tile(n) + " lies at " + Text(w_.I[n]->pos()));
-    if (!(w_.I[n]->picture() == Drawn()[n][0])) Fail("a new game draws every tile unturned", when + ": " + Tile(n));
+    if (w_->I[n]->pos() != TrayPlace(n))
+      Fail("a new game brings every tile back to its tray place", when + ": " + Tile(n) + " lies at " + Text(w_->I[n]->pos()));
+    if (!(w_->I[n]->picture() == Drawn()[n][0])) Fail("a new game draws every tile unturned", when + ": " + Tile(n));
   }
   BoardState empty;
-  empty.ResetBoard(w_.P1->Color(), w_.P2->Color(), w_.P3->Color(), w_.P4->Color());
-  if (w_.board.Board != empty.Board || w_.board.VSeam != empty.VSeam || w_.board.HSeam != empty.HSeam)
+  empty.ResetBoard(w_->P1->Color(), w_->P2->Color(), w_->P3->Color(), w_->P4->Color());
+  if (w_->board.Board != empty.Board || w_->board.VSeam != empty.VSeam || w_->board.HSeam != empty.HSeam)
     Fail("a new game empties the board inside the bars' colours", when);
-  if (w_.Selected != 0) Fail("a new game ends the drag", when + ": " + Tile(w_.Selected) + " still in hand");
+  if (w_->Selected != 0) Fail("a new game ends the drag", when + ": " + Tile(w_->Selected) + " still in hand");
 }
 
 void Referee::CheckFixed() {
-  const RaetselCode& code = play_.RaetselPlayed();
+  const RaetselCode& code = play_->RaetselPlayed();
   if (code.number == 0) {
-    if (play_.FixedTiles() != 0) Fail("only a Rätsel fixes tiles", std::to_string(play_.FixedTiles()));
+    if (play_->FixedTiles() != 0) Fail("only a Rätsel fixes tiles", std::to_string(play_->FixedTiles()));
     return;
   }
-  if (play_.FixedTiles() == 0) Fail("a Rätsel fixes tiles", FormatRaetselCode(code));
+  if (play_->FixedTiles() == 0) Fail("a Rätsel fixes tiles", FormatRaetselCode(code));
   auto& seen = fixedOf_[FormatRaetselCode(code)];
   std::vector<std::pair<int, std::pair<QPoint, int>>> now;
   for (int n = 1; n <= kTileCount; ++n) {
-    if (!play_.IsFixed(n)) continue;
-    now.push_back({n, {w_.I[n]->pos(), play_.Turns(n)}});
-    const Cell cell = w_.board.FindTile(n);
-    if (cell.column == 0 || w_.I[n]->pos() != CellPlace(w_, cell.column, cell.row))
-      Fail("fixed tiles never move", Tile(n) + " has left its cell, lying at " + Text(w_.I[n]->pos()));
-    if (n == w_.Selected || n == play_.KeyTile()) Fail("fixed tiles never move", Tile(n) + " is in hand");
+    if (!play_->IsFixed(n)) continue;
+    now.push_back({n, {w_->I[n]->pos(), play_->Turns(n)}});
+    const Cell cell = w_->board.FindTile(n);
+    if (cell.column == 0 || w_->I[n]->pos() != CellPlace(*w_, cell.column, cell.row))
+      Fail("fixed tiles never move", Tile(n) + " has left its cell, lying at " + Text(w_->I[n]->pos()));
+    if (n == w_->Selected || n == play_->KeyTile()) Fail("fixed tiles never move", Tile(n) + " is in hand");
   }
   if (seen.empty()) seen = now;
   if (seen != now) Fail("fixed tiles never move", FormatRaetselCode(code) + ": a fixed tile lies or is turned otherwise than before");
@@ -598,14 +687,14 @@ void Referee::CheckFixed() {
 
 void Referee::CheckRaetselStart() {
   for (int n = 1; n <= kTileCount; ++n)
-    if (!play_.IsFixed(n) && (w_.I[n]->pos() != TrayPlace(n) || !(w_.I[n]->picture() == Drawn()[n][0])))
+    if (!play_->IsFixed(n) && (w_->I[n]->pos() != TrayPlace(n) || !(w_->I[n]->picture() == Drawn()[n][0])))
       Fail("a Rätsel starts with every tile it does not fix unturned in the tray", Tile(n));
 }
 
 void Referee::CheckStanding(Qt::MouseButtons held) {
   if (failure) return;
   CheckFixed();
-  const BoardState& b = w_.board;
+  const BoardState& b = w_->board;
 
   std::array<Cell, kTileCount + 1> cellOf{};
   for (int c = 1; c <= kColumns; ++c)
@@ -625,13 +714,13 @@ void Referee::CheckStanding(Qt::MouseButtons held) {
       if (cellOf[t].column != 0)
         Fail("no tile stands in two cells", Tile(t) + " in " + Text(cellOf[t]) + " and " + Text(cell));
       cellOf[t] = cell;
-      if (w_.I[t]->pos() != CellPlace(w_, c, r))
+      if (w_->I[t]->pos() != CellPlace(*w_, c, r))
         Fail("a registered tile lies exactly at its cell's left and top",
-             Tile(t) + " of " + Text(cell) + " lies at " + Text(w_.I[t]->pos()));
+             Tile(t) + " of " + Text(cell) + " lies at " + Text(w_->I[t]->pos()));
     }
 
   // The board as the screen shows it: frame slots from the bars, cell sides from the pictures.
-  const BoardState screen = ScreenBoard(w_);
+  const BoardState screen = ScreenBoard(*w_);
   for (int r = 1; r <= kRows; ++r) {
     if (b.VSeam[BoardState::VSlot(0, 0, r)] != screen.VSeam[BoardState::VSlot(0, 0, r)] ||
         b.VSeam[BoardState::VSlot(4, 1, r)] != screen.VSeam[BoardState::VSlot(4, 1, r)])
@@ -645,40 +734,40 @@ void Referee::CheckStanding(Qt::MouseButtons held) {
   if (b.VSeam != screen.VSeam || b.HSeam != screen.HSeam)
     Fail("every cell's sides are its tile's picture as it shows now", "the seams differ from the sampled pictures");
 
-  const int checked = w_.R1->isChecked() + w_.R2->isChecked() + w_.R3->isChecked();
-  const std::array<EdgeColor, 4> bars{w_.P1->Color(), w_.P2->Color(), w_.P3->Color(), w_.P4->Color()};
-  const std::array<EdgeColor, 4> want = w_.R2->isChecked()   ? std::array{kYellow, kYellow, kYellow, kYellow}
-                                        : w_.R3->isChecked() ? std::array{kRed, kYellow, kRed, kYellow}
+  const int checked = w_->R1->isChecked() + w_->R2->isChecked() + w_->R3->isChecked();
+  const std::array<EdgeColor, 4> bars{w_->P1->Color(), w_->P2->Color(), w_->P3->Color(), w_->P4->Color()};
+  const std::array<EdgeColor, 4> want = w_->R2->isChecked()   ? std::array{kYellow, kYellow, kYellow, kYellow}
+                                        : w_->R3->isChecked() ? std::array{kRed, kYellow, kRed, kYellow}
                                                              : std::array{kRed, kRed, kRed, kRed};
   if (checked != 1 || bars != want) Fail("the checked frame choice matches the bars", std::to_string(checked) + " checked");
 
   for (int n = 1; n <= kTileCount; ++n)
-    if (w_.I[n]->size() != QSize(kTileSize, kTileSize) || w_.I[n]->picture().Width() != kTileSize ||
-        w_.I[n]->picture().Height() != kTileSize || !w_.I[n]->isVisible())
+    if (w_->I[n]->size() != QSize(kTileSize, kTileSize) || w_->I[n]->picture().Width() != kTileSize ||
+        w_->I[n]->picture().Height() != kTileSize || !w_->I[n]->isVisible())
       Fail("every tile is a visible 76 x 76 image", Tile(n));
 
-  const int s = w_.Selected;
+  const int s = w_->Selected;
   if (s < 0 || s > kTileCount) {
     Fail("Selected is 0 or a tile number", std::to_string(s));
     return;
   }
-  if (play_.KeyTile() != keyTile)
+  if (play_->KeyTile() != keyTile)
     Fail("the keys hold the tile they picked up until it is put down or back",
-         "the game holds " + std::to_string(play_.KeyTile()) + ", the referee " + std::to_string(keyTile));
+         "the game holds " + std::to_string(play_->KeyTile()) + ", the referee " + std::to_string(keyTile));
   if (s == 0) CheckNames(cellOf);
-  if (const int k = play_.KeyTile(); k != 0) {
+  if (const int k = play_->KeyTile(); k != 0) {
     if (s != 0) Fail("the mouse and the keys never hold a tile at once", Tile(s) + " and " + Tile(k));
     if (cellOf[k].column != 0) Fail("the tile in hand lies in no cell", Tile(k) + " in " + Text(cellOf[k]));
-    if (w_.I[k]->pos() != PlaceCorner(cursor))
-      Fail("the tile in hand by keys lies at the cursor's place", Tile(k) + " lies at " + Text(w_.I[k]->pos()));
-    if (!keys_.FieldHasFocus()) Fail("a tile is in hand by keys only while the field has the focus", Tile(k));
+    if (w_->I[k]->pos() != PlaceCorner(cursor))
+      Fail("the tile in hand by keys lies at the cursor's place", Tile(k) + " lies at " + Text(w_->I[k]->pos()));
+    if (!keys_->FieldHasFocus()) Fail("a tile is in hand by keys only while the field has the focus", Tile(k));
   } else if (s != 0) {
     if (!(held & Qt::LeftButton)) Fail("a tile is in hand only while the left button is held", Tile(s) + " in hand");
     if (cellOf[s].column != 0) Fail("the tile in hand lies in no cell", Tile(s) + " in " + Text(cellOf[s]));
-    const QObjectList& stack = w_.P8->children();
-    const auto at = stack.indexOf(w_.I[s]);
-    bool onTop = at > stack.indexOf(w_.L1) && at < stack.indexOf(w_.P1);
-    for (int n = 1; n <= kTileCount; ++n) onTop = onTop && (n == s || stack.indexOf(w_.I[n]) < at);
+    const QObjectList& stack = w_->P8->children();
+    const auto at = stack.indexOf(w_->I[s]);
+    bool onTop = at > stack.indexOf(w_->L1) && at < stack.indexOf(w_->P1);
+    for (int n = 1; n <= kTileCount; ++n) onTop = onTop && (n == s || stack.indexOf(w_->I[n]) < at);
     if (!onTop) Fail("the tile in hand is drawn above the tiles and the label, beneath the bars", Tile(s));
   } else {
     CheckResting(screen, cellOf);
@@ -690,20 +779,20 @@ void Referee::CheckStanding(Qt::MouseButtons held) {
 }
 
 void Referee::CheckResting(const BoardState& screen, const std::array<Cell, kTileCount + 1>& cellOf) {
-  const BoardState& b = w_.board;
+  const BoardState& b = w_->board;
   FollowSteps();
   // Nothing in hand: the last drag has ended, and every way a drag ends evaluates (or is a new
   // game, which writes the count of its empty board); every turn in the square evaluates too,
   // and so does every undo and redo. So the label shows the count of the board as it is.
   const QString label = QString::fromStdString(ErrorLabel(screen.CountErrors()));
-  if (w_.L1->text() != label)
+  if (w_->L1->text() != label)
     Fail("with nothing in hand the label shows the count of the board as it is",
-         "the label reads \"" + w_.L1->text().toStdString() + "\", the board counts \"" + label.toStdString() + "\"");
+         "the label reads \"" + w_->L1->text().toStdString() + "\", the board counts \"" + label.toStdString() + "\"");
   for (int n = 1; n <= kTileCount; ++n) {
     if (cellOf[n].column != 0) continue;
     for (int c = 1; c <= kColumns; ++c)
       for (int r = 1; r <= kRows; ++r)
-        if (b.TileAt(c, r) == 0 && w_.I[n]->pos() == CellPlace(w_, c, r))
+        if (b.TileAt(c, r) == 0 && w_->I[n]->pos() == CellPlace(*w_, c, r))
           Fail("no tile rests exactly on a free cell without counting", Tile(n) + " on " + Text(Cell{c, r}));
   }
 }
@@ -711,14 +800,14 @@ void Referee::CheckResting(const BoardState& screen, const std::array<Cell, kTil
 Referee::Seen Referee::Look() const {
   Seen seen;
   for (int n = 1; n <= kTileCount; ++n) {
-    seen.places[n - 1] = w_.I[n]->pos();
-    seen.turns[n - 1] = TurnsOf(w_.I[n]->picture());
+    seen.places[n - 1] = w_->I[n]->pos();
+    seen.turns[n - 1] = TurnsOf(w_->I[n]->picture());
   }
-  seen.board = w_.board;
-  seen.bars = {w_.P1->Color(), w_.P2->Color(), w_.P3->Color(), w_.P4->Color()};
-  seen.selected = w_.Selected;
-  seen.fixed = play_.FixedTiles();
-  seen.raetsel = play_.RaetselPlayed();
+  seen.board = w_->board;
+  seen.bars = {w_->P1->Color(), w_->P2->Color(), w_->P3->Color(), w_->P4->Color()};
+  seen.selected = w_->Selected;
+  seen.fixed = play_->FixedTiles();
+  seen.raetsel = play_->RaetselPlayed();
   return seen;
 }
 
@@ -751,21 +840,30 @@ void Referee::FollowSteps() {
     stackings_.emplace_back();
     ++at_;
     hintText_ = helpText_.value_or(QString());
+    // The best times' account of its own: a hint or the solution helps the game, a new game
+    // starts one unhelped, and a game solved by a step of its own may say its time, once.
+    if (helpText_) helped_ = true;
+    if (IsFresh(now)) helped_ = false;
+    bestTimeMaySay_ = false;
+    if (FullAndClean(ScreenBoard(*w_))) {
+      bestTimeMaySay_ = !helped_;
+      helped_ = true;
+    }
     Count("a step");
   }
   helpText_.reset();
   // A move that changes nothing still leaves its overlap, which undo and redo bring back.
   if (std::vector<int> now = StackingNow(); now != stackings_[at_]) stackings_[at_] = std::move(now);
-  if (play_.History() && play_.History()->Position() != at_)
+  if (play_->History() && play_->History()->Position() != at_)
     Fail("every move that changes the play is one step, and no other move is",
-         "the game counts " + std::to_string(play_.History()->Position()) + " steps, the referee " + std::to_string(at_));
+         "the game counts " + std::to_string(play_->History()->Position()) + " steps, the referee " + std::to_string(at_));
 }
 
 std::vector<int> Referee::StackingNow() const {
   std::vector<int> order;
   order.reserve(kTileCount + 1);
-  for (QObject* child : w_.P8->children()) {
-    if (child == w_.L1)
+  for (QObject* child : w_->P8->children()) {
+    if (child == w_->L1)
       order.push_back(0);
     else if (auto* tile = dynamic_cast<TImage*>(child); tile && tile->Number() >= 1 && tile->Number() <= kTileCount)
       order.push_back(tile->Number());
@@ -793,63 +891,64 @@ std::vector<int> Referee::PlacedOldestFirst() const {
 }
 
 bool Referee::Enabled(const QAction* command) const {
-  if (command == top_.undoAction()) return at_ > 0;
-  if (command == top_.redoAction()) return at_ + 1 < steps_.size();
-  if (command == top_.hintAction() || command == top_.solutionAction()) return !FullAndClean(steps_[at_].board);
-  if (command == top_.raetsel()->copyAction()) return steps_[at_].raetsel.number != 0;
+  if (command == top_->undoAction()) return at_ > 0;
+  if (command == top_->redoAction()) return at_ + 1 < steps_.size();
+  if (command == top_->hintAction() || command == top_->solutionAction()) return !FullAndClean(steps_[at_].board);
+  if (command == top_->raetsel()->copyAction()) return steps_[at_].raetsel.number != 0;
   return true;
 }
 
 void Referee::CheckMenu() {
-  for (const QAction* command : {top_.newGameAction(), top_.undoAction(), top_.redoAction(), top_.hintAction(),
-                                 top_.solutionAction(), top_.solvabilityAction(), top_.raetsel()->copyAction(),
-                                 top_.quitAction()})
+  for (const QAction* command : {top_->newGameAction(), top_->undoAction(), top_->redoAction(), top_->hintAction(),
+                                 top_->solutionAction(), top_->solvabilityAction(), top_->raetsel()->copyAction(),
+                                 top_->quitAction()})
     if (command->isEnabled() != Enabled(command))
       Fail("a menu entry is enabled exactly when its command can act",
            "\"" + command->text().toStdString() + "\" is " + (command->isEnabled() ? "enabled" : "greyed out"));
-  if (top_.hintText()->text() != hintText_)
+  static const QRegularExpression bestTime(QString::fromUtf8("^(Neue Bestzeit|Platz \\d+ der Bestzeiten): \\d+:\\d\\d$"));
+  if (top_->hintText()->text() != hintText_ && !(bestTimeMaySay_ && bestTime.match(top_->hintText()->text()).hasMatch()))
     Fail("the corner says what the last hint or solution did, or why a fixed tile refused a key, until the next "
          "step, undo or redo",
-         "it reads \"" + top_.hintText()->text().toStdString() + "\", not \"" + hintText_.toStdString() + "\"");
+         "it reads \"" + top_->hintText()->text().toStdString() + "\", not \"" + hintText_.toStdString() + "\"");
   // The Rätsel of the step shown names itself in the corner and in the title.
   const RaetselCode& played = steps_[at_].raetsel;
   const QString named = played.number == 0 ? QString() : QString::fromUtf8("Rätsel ") + QString::fromStdString(FormatRaetselCode(played));
-  if (top_.raetsel()->codeText()->text() != named)
-    Fail("the corner names the Rätsel played", "it reads \"" + top_.raetsel()->codeText()->text().toStdString() +
+  if (top_->raetsel()->codeText()->text() != named)
+    Fail("the corner names the Rätsel played", "it reads \"" + top_->raetsel()->codeText()->text().toStdString() +
                                                    "\", not \"" + named.toStdString() + "\"");
-  if (top_.windowTitle() != (named.isEmpty() ? QStringLiteral("Tessaro-Quadrate") : QString::fromUtf8("Tessaro-Quadrate – ") + named))
-    Fail("the title names the Rätsel played", top_.windowTitle().toStdString());
+  if (top_->windowTitle() != (named.isEmpty() ? QStringLiteral("Tessaro-Quadrate") : QString::fromUtf8("Tessaro-Quadrate – ") + named))
+    Fail("the title names the Rätsel played", top_->windowTitle().toStdString());
 }
 
 void Referee::CheckNames(const std::array<Cell, kTileCount + 1>& cellOf) {
-  if (play_.FixedTiles() != fixedSeen) {
-    fixedSeen = play_.FixedTiles();
+  if (play_->FixedTiles() != fixedSeen) {
+    fixedSeen = play_->FixedTiles();
     refusal.clear();
   }
   for (int n = 1; n <= kTileCount; ++n) {
     const Cell cell = cellOf[n];
-    const int turns = TurnsOf(w_.I[n]->picture());
-    const QPoint at = w_.I[n]->pos();
+    const int turns = TurnsOf(w_->I[n]->picture());
+    const QPoint at = w_->I[n]->pos();
     // The name is written out only when what it depends on has changed.
     NameFor& known = names_[n];
-    const bool fixed = play_.IsFixed(n);
+    const bool fixed = play_->IsFixed(n);
     if (!(known.turns == turns && known.at == at && known.cell == cell && known.inHand == (n == keyTile) && known.fixed == fixed))
       known = {turns, at, cell, n == keyTile, fixed, ExpectedName(n, turns, at, cell, n == keyTile, fixed)};
     const QString& want = known.name;
-    if (w_.I[n]->accessibleName() != want || w_.I[n]->accessibleDescription() != want)
+    if (w_->I[n]->accessibleName() != want || w_->I[n]->accessibleDescription() != want)
       Fail("every tile's name says its sides as drawn and where it lies",
-           Tile(n) + " is named \"" + w_.I[n]->accessibleName().toStdString() + "\", not \"" + want.toStdString() + "\"");
+           Tile(n) + " is named \"" + w_->I[n]->accessibleName().toStdString() + "\", not \"" + want.toStdString() + "\"");
   }
-  if (keys_.CursorPlace() != cursor)
-    Fail("the arrows walk the grid of places", "the cursor is at " + PlaceText(keys_.CursorPlace()).toStdString() + ", not " +
+  if (keys_->CursorPlace() != cursor)
+    Fail("the arrows walk the grid of places", "the cursor is at " + PlaceText(keys_->CursorPlace()).toStdString() + ", not " +
                                                     PlaceText(cursor).toStdString());
-  for (QObject* child : w_.children())
+  for (QObject* child : w_->children())
     if (auto* frame = dynamic_cast<TCursor*>(child); frame && frame->isVisible() &&
                                                       frame->geometry().topLeft() + QPoint(TCursor::kRing, TCursor::kRing) != PlaceCorner(cursor))
       Fail("the cursor frames its place", "it is drawn at " + Text(frame->pos()));
-  if (keys_.FieldHasFocus()) {
+  if (keys_->FieldHasFocus()) {
     const QString want = ExpectedPlace();
-    QAccessibleInterface* place = QAccessible::queryAccessibleInterface(w_.P8)->focusChild();
+    QAccessibleInterface* place = QAccessible::queryAccessibleInterface(w_->P8)->focusChild();
     const QString named = place ? place->text(QAccessible::Name) : QString();
     if (named != want)
       Fail("the place at the cursor, the field's accessible focus, names what lies there and the tile in hand",
@@ -860,12 +959,12 @@ void Referee::CheckNames(const std::array<Cell, kTileCount + 1>& cellOf) {
 QString Referee::ExpectedPlace() const {
   // A tile's words as its own name has them, "Stein 7, oben Rot, ...", without where it lies.
   const auto words = [this](int n) {
-    return ExpectedName(n, TurnsOf(w_.I[n]->picture()), {}, {}, false, false).section(QLatin1Char(';'), 0, 0).replace(QStringLiteral(": "), QStringLiteral(", "));
+    return ExpectedName(n, TurnsOf(w_->I[n]->picture()), {}, {}, false, false).section(QLatin1Char(';'), 0, 0).replace(QStringLiteral(": "), QStringLiteral(", "));
   };
   // The topmost tile whose area holds the place's centre, as Return would pick it up.
   const int lying = TopmostTile(PlaceCorner(cursor) + QPoint(kTileSize / 2, kTileSize / 2), keyTile);
   QString want = PlaceText(cursor) + QStringLiteral(": ");
-  want += lying == 0 ? QStringLiteral("leer") : words(lying) + (play_.IsFixed(lying) ? QStringLiteral(", fest") : QString());
+  want += lying == 0 ? QStringLiteral("leer") : words(lying) + (play_->IsFixed(lying) ? QStringLiteral(", fest") : QString());
   if (keyTile != 0) want += QStringLiteral("; in der Hand: ") + words(keyTile);
   if (!refusal.isEmpty()) want += QStringLiteral("; ") + refusal;
   return want;
@@ -899,11 +998,11 @@ std::uint64_t Referee::Ways(const BoardState& b, bool ifKnown, bool* known) {
 }
 
 void Referee::CheckCount(bool always) {
-  if (!count_.Shown()) {
-    if (!count_.text().isEmpty()) Fail("the count shows nothing while it is off", count_.text().toStdString());
+  if (!count_->Shown()) {
+    if (!count_->text().isEmpty()) Fail("the count shows nothing while it is off", count_->text().toStdString());
     return;
   }
-  if (count_.text() == QString::fromUtf8("…")) return;  // still counting
+  if (count_->text() == QString::fromUtf8("…")) return;  // still counting
   const BoardState& b = steps_[at_].board;
   // Counting a board with few tiles takes long: after every event only the cheap ones are counted
   // again, and every board when the player waits to read it.
@@ -912,16 +1011,16 @@ void Referee::CheckCount(bool always) {
   const std::uint64_t ways = Ways(b, !always && tiles < 6 && !FullAndClean(b), &known);
   if (!known) return;
   const QString want = ExpectedCount(ways, b.Evaluate().solved);
-  if (count_.text() != want)
+  if (count_->text() != want)
     Fail("the live count says how many ways the board on screen can be finished",
-         "it reads \"" + count_.text().toStdString() + "\", not \"" + want.toStdString() + "\"");
+         "it reads \"" + count_->text().toStdString() + "\", not \"" + want.toStdString() + "\"");
 }
 
 void Referee::AwaitCount() {
-  if (!count_.Shown()) return;
+  if (!count_->Shown()) return;
   // Generous: the first count of an empty frame takes seconds in a debug build under the sanitizers.
-  for (int waited = 0; waited < 60000 && count_.text() == QString::fromUtf8("…"); waited += 5) QTest::qWait(5);
-  if (count_.text() == QString::fromUtf8("…")) Fail("every count arrives", "still counting after 60 s");
+  for (int waited = 0; waited < 60000 && count_->text() == QString::fromUtf8("…"); waited += 5) QTest::qWait(5);
+  if (count_->text() == QString::fromUtf8("…")) Fail("every count arrives", "still counting after 60 s");
   CheckCount(true);
 }
 
@@ -937,6 +1036,9 @@ void Referee::CheckHistoryMove(bool undo, const Seen& before, int shown) {
   }
   at_ = undo ? at_ - 1 : at_ + 1;
   ++historyMoves;
+  // Across a new game, undo and redo reach a game whose clock was not kept for it: helped.
+  if (IsFresh(steps_[undo ? at_ + 1 : at_])) helped_ = true;
+  bestTimeMaySay_ = false;
   const Seen now = Look();
   if (!(now == steps_[at_]))
     Fail("undo puts back the state before the step, redo the one after", std::string(what) + ": " + Differs(now, steps_[at_]));
@@ -944,9 +1046,9 @@ void Referee::CheckHistoryMove(bool undo, const Seen& before, int shown) {
   hintText_.clear();
   Count(what + std::string(" that moved"));
   for (int n = 1; n <= kTileCount; ++n)
-    if (now.turns[n - 1] < 0 || !(w_.I[n]->picture() == Drawn()[n][now.turns[n - 1]]))
+    if (now.turns[n - 1] < 0 || !(w_->I[n]->picture() == Drawn()[n][now.turns[n - 1]]))
       Fail("undo and redo give back every picture pixel for pixel", std::string(what) + ": " + Tile(n));
-  const bool solved = FullAndClean(ScreenBoard(w_));
+  const bool solved = FullAndClean(ScreenBoard(*w_));
   if (shown != (solved ? 1 : 0))
     Fail("undo and redo evaluate as a move does: the message exactly when solved",
          std::string(what) + " showed it " + std::to_string(shown) + " time(s); solved: " + (solved ? "yes" : "no"));
@@ -964,9 +1066,9 @@ void Referee::CheckHelp(bool solution, bool acts, const Seen& before, const std:
     Count("the solution");
     if (!now.board.Evaluate().solved) Fail("the solution solves the square", Differs(now, before));
     static const QRegularExpression words(QString::fromUtf8("^Lösung: (1 Stein|([02-9]|[0-9]{2,}) Steine) (gelegt|zurückgelegt, [0-9]+ gelegt)$"));
-    if (!words.match(top_.hintText()->text()).hasMatch())
-      Fail("the solution says what it took back and laid", top_.hintText()->text().toStdString());
-    helpText_ = top_.hintText()->text();
+    if (!words.match(top_->hintText()->text()).hasMatch())
+      Fail("the solution says what it took back and laid", top_->hintText()->text().toStdString());
+    helpText_ = top_->hintText()->text();
   } else {
     int moved = 0, tile = 0;
     for (int n = 1; n <= kTileCount; ++n)
@@ -975,7 +1077,7 @@ void Referee::CheckHelp(bool solution, bool acts, const Seen& before, const std:
         tile = n;
       }
     if (moved != 1) {
-      Fail("a hint moves one tile", std::to_string(moved) + " moved; it says \"" + top_.hintText()->text().toStdString() + "\"");
+      Fail("a hint moves one tile", std::to_string(moved) + " moved; it says \"" + top_->hintText()->text().toStdString() + "\"");
       return;
     }
     QString text;
@@ -1004,7 +1106,7 @@ void Referee::CheckHelp(bool solution, bool acts, const Seen& before, const std:
       Count("a hint taking a tile back");
       // A Rätsel's fixed tiles are never taken back.
       std::vector<int> placed = PlacedOldestFirst();
-      std::erase_if(placed, [this](int t) { return play_.IsFixed(t); });
+      std::erase_if(placed, [this](int t) { return play_->IsFixed(t); });
       int want = placed.empty() ? 0 : placed.back();
       for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
         BoardState without = before.board;
@@ -1022,7 +1124,7 @@ void Referee::CheckHelp(bool solution, bool acts, const Seen& before, const std:
       const Cell freed = want != 0 ? before.board.FindTile(want) : Cell{};
       int entered = 0;
       for (int n : stackingBefore)
-        if (n != 0 && n != want && before.places[n - 1] == CellPlace(w_, freed.column, freed.row) &&
+        if (n != 0 && n != want && before.places[n - 1] == CellPlace(*w_, freed.column, freed.row) &&
             before.board.FindTile(n).column == 0)
           entered = n;
       if (freed.column != 0 && now.board.TileAt(freed.column, freed.row) != entered)
@@ -1030,15 +1132,15 @@ void Referee::CheckHelp(bool solution, bool acts, const Seen& before, const std:
              Text(freed) + " holds " + std::to_string(now.board.TileAt(freed.column, freed.row)) + ", not " + std::to_string(entered));
       text = QStringLiteral("Sackgasse: Stein %1 zurückgelegt").arg(want);
     }
-    if (top_.hintText()->text() != text)
-      Fail("a hint says what it did", top_.hintText()->text().toStdString() + " instead of " + text.toStdString());
+    if (top_->hintText()->text() != text)
+      Fail("a hint says what it did", top_->hintText()->text().toStdString() + " instead of " + text.toStdString());
     // Moved as the player would move it: the tile ends up drawn above every other tile.
     const std::vector<int> order = StackingNow();
     if (std::find(order.begin(), order.end(), tile) < std::find_if(order.rbegin(), order.rend(), [](int n) { return n != 0; }).base() - 1)
       Fail("the tile a hint moves is drawn above the other tiles", Tile(tile));
     helpText_ = text;
   }
-  const bool solved = FullAndClean(ScreenBoard(w_));
+  const bool solved = FullAndClean(ScreenBoard(*w_));
   const bool due = !(now == before) && solved;
   if (shown != (due ? 1 : 0))
     Fail("the message is shown exactly when an evaluation finds the board full and clean",
@@ -1050,37 +1152,37 @@ void Referee::CheckFieldKey(Qt::Key key, int keyTileBefore, bool fieldBefore, co
   const Seen now = Look();
   const std::string what = "the key " + KeyName(key);
   bool due = false;  // an evaluation, as after a drop or a turn in a cell
-  if (key == Qt::Key_F6 && fieldBefore == keys_.FieldHasFocus() && w_.window()->isActiveWindow())
+  if (key == Qt::Key_F6 && fieldBefore == keys_->FieldHasFocus() && w_->window()->isActiveWindow())
     Fail("F6 moves the focus into the field and out again", what);
   if (!fieldBefore || before.selected != 0) {
     // Outside the field the keys work the strip; with the mouse holding a tile, picking up,
     // putting down and turning wait.
   } else if (key == Qt::Key_Escape) {
-    if (play_.KeyTile() != 0 || (keyTileBefore != 0 && !(now == pickedUp)))
+    if (play_->KeyTile() != 0 || (keyTileBefore != 0 && !(now == pickedUp)))
       Fail("Escape puts the tile in hand back where and as it was picked up", what + ": " + Differs(now, pickedUp));
   } else if (key == Qt::Key_Return || key == Qt::Key_Space) {
     const FieldPlace place = cursor;
     if (keyTileBefore == 0) {
-      if (play_.KeyTile() != keyTile)
-        Fail("Return picks up the topmost tile at the cursor", what + " took " + std::to_string(play_.KeyTile()) +
+      if (play_->KeyTile() != keyTile)
+        Fail("Return picks up the topmost tile at the cursor", what + " took " + std::to_string(play_->KeyTile()) +
                                                                     " where " + std::to_string(keyTile) + " lay on top");
     } else {
       const bool refused = place.square && before.board.TileAt(place.column, place.row) != 0;
-      if (refused != (play_.KeyTile() != 0))
+      if (refused != (play_->KeyTile() != 0))
         Fail("Return puts the tile down on a free cell or a tray place, and on an occupied cell not at all", what);
-      if (!refused && place.square && w_.board.TileAt(place.column, place.row) != keyTileBefore)
+      if (!refused && place.square && w_->board.TileAt(place.column, place.row) != keyTileBefore)
         Fail("a tile put down on a free cell is entered there", what);
       due = !refused;
       keyMoves += due;
     }
   } else if (key == Qt::Key_D) {
     const int turned = keyTileBefore != 0 ? keyTileBefore : TopmostTile(PlaceCorner(cursor) + QPoint(kTileSize / 2, kTileSize / 2));
-    const bool fixed = turned != 0 && play_.IsFixed(turned);
+    const bool fixed = turned != 0 && play_->IsFixed(turned);
     if (turned != 0 && now.turns[turned - 1] != (before.turns[turned - 1] + (fixed ? 0 : 1)) % 4)
       Fail("D turns the tile in hand, or else the topmost at the cursor unless it is fixed, a quarter turn", Tile(turned));
     due = keyTileBefore == 0 && turned != 0 && !fixed && before.board.FindTile(turned).column != 0;
   }
-  const bool solved = FullAndClean(ScreenBoard(w_));
+  const bool solved = FullAndClean(ScreenBoard(*w_));
   if (shown != (due && solved ? 1 : 0))
     Fail("the message is shown exactly when an evaluation finds the board full and clean",
          what + " showed it " + std::to_string(shown) + " time(s)");
@@ -1093,16 +1195,75 @@ void Referee::CheckMenuNewGame(const Seen& before) {
 
 // --- the session ----------------------------------------------------------------------------
 
-Session::Session(QWidget& elsewhere) : elsewhere_(elsewhere), window_(std::make_unique<TGameWindow>()) {
-  referee_ = std::make_unique<Referee>(*window_);
+Session::Session(QWidget& elsewhere) : elsewhere_(elsewhere) {
+  Start();
+  referee_->CheckFreshGame("at start");
+  referee_->CheckStanding(held_);
+}
+
+void Session::Start() {
+  saved_ = std::make_unique<TSavedPlay>(home_.path() + QStringLiteral("/tessaro"));
+  const TSavedPlay::AtStart& start = saved_->Read();
+  window_ = std::make_unique<TGameWindow>();
+  if (start.history) window_->play()->Adopt(*start.history);
+  saved_->Attach(*window_);
+  const bool again = referee_ != nullptr;
+  if (!again) referee_ = std::make_unique<Referee>(*window_);
   window_->show();
   if (!QTest::qWaitForWindowExposed(window_.get())) qFatal("game window not exposed");
   offset_ = window_->form()->P8->mapTo(window_.get(), QPoint(0, 0));
   window_->activateWindow();
   if (!QTest::qWaitForWindowActive(window_.get())) qFatal("game window not activated");
   active_ = true;
-  referee_->CheckFreshGame("at start");
+  // Judged as the player first sees it.
+  if (again) referee_->Restarted(*window_);
+}
+
+bool Session::ApplyRemembered(const Action& a) {
+  const bool paused = saved_->clock().Paused();
+  if (a.kind == Action::GoOn ? !paused : paused) return false;
+  if (a.kind != Action::GoOn && (!active_ || held_ || !keysHeld_.empty() || window().Selected != 0 || referee_->keyTile != 0))
+    return false;
+  if (a.kind == Action::GoOn && (a.key != Qt::Key_unknown ? !active_ : !Inside(a.at))) return false;
+  referee_->Count(Category(a));
+  QWindow* win = window_->windowHandle();
+  const Referee::Seen before = referee_->Look();
+  const std::vector<int> stackingBefore = referee_->StackingNow();
+  const std::size_t positionBefore = historyPosition();
+  switch (a.kind) {
+    case Action::Pause:
+      QTest::keyClick(win, a.key);
+      QCoreApplication::processEvents();
+      if (!saved_->clock().Paused()) referee_->Fail("P and F8 pause", KeyName(a.key) + " did not");
+      if (!saved_->clock().cover() || !saved_->clock().cover()->isVisible() ||
+          !saved_->clock().cover()->geometry().contains(QRect(offset_, window_->form()->size())))
+        referee_->Fail("a pause covers the whole client panel", "");
+      if (saved_->clock().Running()) referee_->Fail("the clock stands while paused", "");
+      break;
+    case Action::GoOn:
+      if (a.key != Qt::Key_unknown) QTest::keyClick(win, a.key, a.modifiers);
+      else QTest::mouseClick(win, Qt::LeftButton, {}, a.at + offset_);
+      QCoreApplication::processEvents();
+      if (saved_->clock().Paused() || saved_->clock().cover()->isVisible())
+        referee_->Fail("any key or click ends a pause", Category(a));
+      break;
+    case Action::Restart: {
+      // As the program quits: the game kept and on disk, the window gone; then started again.
+      saved_->Quit();
+      referee_->Unwatch();
+      touches_.reset();  // a sequence of touches belongs to its window
+      window_.reset();
+      saved_.reset();
+      Start();
+      break;
+    }
+    default: return false;
+  }
+  if (a.kind != Action::Restart &&
+      (!(referee_->Look() == before) || referee_->StackingNow() != stackingBefore || historyPosition() != positionBefore))
+    referee_->Fail("pausing and going on change nothing of the game, whatever the key", Category(a));
   referee_->CheckStanding(held_);
+  return true;
 }
 
 Session::~Session() {
@@ -1152,6 +1313,9 @@ bool Session::Apply(const Action& a) {
   // A finger's touch is played out before anything else is done.
   if (!touch && !fingers_.empty()) return false;
   if (touch) return ApplyTouch(a);
+  if (a.kind == Action::Pause || a.kind == Action::GoOn || a.kind == Action::Restart) return ApplyRemembered(a);
+  // While paused, only a key or a click that goes on reaches the game.
+  if (saved_->clock().Paused()) return false;
   if (mouse) {
     // QTest moves a null position to the window's centre; outside the window the pointer
     // reaches the game only while a button press holds it there.

@@ -12,9 +12,12 @@
 #include <set>
 #include <string>
 
+#include <QTemporaryDir>
+
 #include "game_window.h"
 #include "keyboard_play.h"
 #include "play.h"
+#include "saved_play.h"
 #include "utessaro.h"
 
 namespace QTest {
@@ -30,6 +33,9 @@ enum class Command : std::uint8_t { NewGame, Undo, Redo, Hint, Solution, Solvabi
 struct Action {
   enum Kind : std::uint8_t {
     Move, Press, Release, DoubleClick, KeyPress, KeyRelease, Deactivate, Activate, Shortcut, Menu, Wait,
+    Pause,    // "Pause" by its key (key: P or F8)
+    GoOn,     // out of the pause by a key (key, modifiers) or by a click (at, key unknown)
+    Restart,  // the program quit and started again from its saved file
     TouchDown, TouchMove, TouchUp, TouchCancel  // a finger on a touch screen; the system cancels all
   };
   Kind kind = Move;
@@ -81,6 +87,7 @@ class Session {
   // Fingers on the screen and where they are.
   const std::map<int, QPoint>& fingers() const { return fingers_; }
   bool active() const { return active_; }
+  bool paused() const { return saved_->clock().Paused(); }
   bool countShown() const;  // the live count is on
   int messages() const;  // congratulations shown so far
   int newGames() const;  // new games started after the first
@@ -96,7 +103,13 @@ class Session {
   // The menu's command the action chooses or types, if any.
   const QAction* CommandOf(const Action& a) const;
   bool ApplyTouch(const Action& a);
+  // Pause, going on and starting again from the saved file.
+  bool ApplyRemembered(const Action& a);
+  // Starts the program on its saved file: the saved game read, the window showing it, active.
+  void Start();
   QWidget& elsewhere_;
+  QTemporaryDir home_;  // the data folder of the session's own
+  std::unique_ptr<TSavedPlay> saved_;
   std::unique_ptr<TGameWindow> window_;
   QPoint offset_;  // the client panel's top-left in the window
   std::unique_ptr<Referee> referee_;
