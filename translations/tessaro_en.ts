@@ -2,6 +2,64 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
+    <name>TBestTimesBox</name>
+    <message>
+        <source>roter Rahmen</source>
+        <translation>red frame</translation>
+    </message>
+    <message>
+        <source>gelber Rahmen</source>
+        <translation>yellow frame</translation>
+    </message>
+    <message>
+        <source>mehrfarbiger Rahmen</source>
+        <translation>mixed frame</translation>
+    </message>
+    <message>
+        <source>Rätsel leicht</source>
+        <translation>easy puzzle</translation>
+    </message>
+    <message>
+        <source>Rätsel mittel</source>
+        <translation>medium puzzle</translation>
+    </message>
+    <message>
+        <source>Rätsel schwer</source>
+        <translation>hard puzzle</translation>
+    </message>
+    <message>
+        <source>%1, ohne Rätsel</source>
+        <translation>%1, no puzzle</translation>
+    </message>
+    <message>
+        <source>Bestzeiten</source>
+        <translation>Best Times</translation>
+    </message>
+    <message>
+        <source>noch keine Zeit</source>
+        <translation>no time yet</translation>
+    </message>
+    <message>
+        <source>neu</source>
+        <translation>new</translation>
+    </message>
+</context>
+<context>
+    <name>TBestTimesPlay</name>
+    <message>
+        <source>Best&amp;zeiten…</source>
+        <translation>Best &amp;Times…</translation>
+    </message>
+    <message>
+        <source>Neue Bestzeit: %1</source>
+        <translation>New best time: %1</translation>
+    </message>
+    <message>
+        <source>Platz %1 der Bestzeiten: %2</source>
+        <translation>Best times, place %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>TFieldAccessible</name>
     <message>
         <source>Spielfeld</source>
@@ -184,6 +242,14 @@
         <source>&lt;h3&gt;Tessaro-Quadrate %1&lt;/h3&gt;&lt;p&gt;Ein Legespiel für eine Person: 24 Quadrate in drei Farben, von denen 16 in einen farbigen Rahmen passen müssen.&lt;/p&gt;&lt;p&gt;Läuft mit Qt %2.&lt;/p&gt;</source>
         <translation>&lt;h3&gt;Tessaro-Quadrate %1&lt;/h3&gt;&lt;p&gt;A tile-laying puzzle for one player: 24 squares in three colours, 16 of which must fit into a coloured frame.&lt;/p&gt;&lt;p&gt;Runs on Qt %2.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>&lt;h3&gt;Zeit, Pause und Bestzeiten&lt;/h3&gt;&lt;p&gt;„Zeit anzeigen“ im Menü „Ansicht“ zeigt rechts in der Menüleiste, wie lange das Spiel schon dauert. Die Uhr läuft nur, solange gespielt werden kann: nicht, wenn das Fenster im Hintergrund oder minimiert ist, ein Menü oder ein Dialog offen ist oder das Spiel gelöst ist. Ein neues Spiel oder Rätsel beginnt bei 0:00, Rückgängig ändert die Zeit nicht. „Pause“ (P oder F8) im Menü „Spiel“ verdeckt das Spielfeld und hält die Uhr an; jede Taste und jeder Klick spielt weiter.&lt;/p&gt;&lt;p&gt;Wer ein Rätsel oder eine Aufgabe ohne Tipp und ohne „Lösung zeigen“ löst, kommt mit seiner Zeit in die Bestzeiten des Rahmens und der Stufe; „Bestzeiten…“ im Menü „Spiel“ zeigt die zehn besten jeder Tabelle, die neueste markiert. Wer mit Rückgängig über ein neues Spiel hinweg in ein früheres Spiel zurückgeht, spielt es ohne Wertung zu Ende.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Time, pause and best times&lt;/h3&gt;&lt;p&gt;“Show Time” in the “View” menu shows at the right of the menu bar how long the game has lasted. The clock runs only while the game can be played: not while the window is in the background or minimised, a menu or a dialog is open, or the game is solved. A new game or puzzle starts at 0:00; “Undo” does not change the time. “Pause” (P or F8) in the “Game” menu covers the playing field and stops the clock; any key or click goes on.&lt;/p&gt;&lt;p&gt;Whoever solves a puzzle or a game without a hint and without “Show Solution” enters their time into the best times of the frame and the level; “Best Times…” in the “Game” menu shows the ten best of every table, the newest marked. Whoever goes back with “Undo” across a new game into an earlier game plays it to its end without a score.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Das Spiel merkt sich alles&lt;/h3&gt;&lt;p&gt;Nach jedem Zug, bei der Pause und beim Beenden wird das Spiel gesichert, mit allen Zügen, der Ansicht, der Lösbarkeitsanzeige und der Uhr; beim nächsten Start geht es genau dort weiter, auch Rückgängig und Wiederholen. Ein gelöstes Spiel beginnt beim nächsten Start neu.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;The game remembers&lt;/h3&gt;&lt;p&gt;After every step, at a pause and on quitting, the game is kept, with all its steps, the view, the solvability count and the clock; at the next start it goes on exactly there, “Undo” and “Redo” included. A solved game starts anew at the next start.&lt;/p&gt;</translation>
+    </message>
 </context>
 <context>
     <name>TKeyboardPlay</name>
@@ -293,6 +359,21 @@
     </message>
 </context>
 <context>
+    <name>TPlayClock</name>
+    <message>
+        <source>Pause – eine Taste oder ein Klick spielt weiter</source>
+        <translation>Paused – any key or click goes on</translation>
+    </message>
+    <message>
+        <source>&amp;Pause</source>
+        <translation>P&amp;ause</translation>
+    </message>
+    <message>
+        <source>&amp;Zeit anzeigen</source>
+        <translation>Show &amp;Time</translation>
+    </message>
+</context>
+<context>
     <name>TRaetselPlay</name>
     <message>
         <source>Rätsel eingeben</source>
@@ -341,6 +422,25 @@
     <message>
         <source>Rätsel %1</source>
         <translation>Puzzle %1</translation>
+    </message>
+</context>
+<context>
+    <name>TSavedPlay</name>
+    <message>
+        <source>Das Spiel lässt sich nicht speichern</source>
+        <translation>The game cannot be saved</translation>
+    </message>
+    <message>
+        <source>Die Bestzeiten lassen sich nicht speichern</source>
+        <translation>The best times cannot be saved</translation>
+    </message>
+    <message>
+        <source>Gespeichertes Spiel beschädigt – der Stand davor</source>
+        <translation>Saved game damaged – the state before</translation>
+    </message>
+    <message>
+        <source>Gespeichertes Spiel beschädigt – neues Spiel</source>
+        <translation>Saved game damaged – new game</translation>
     </message>
 </context>
 <context>

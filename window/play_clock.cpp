@@ -106,7 +106,7 @@ void TPlayClock::Attach(TGameWindow& window, QMenu* view) {
   menusOpen_ = 0;
 
   QMenu* game = window.gameMenu();
-  pauseAction_ = new QAction(tr("&Pause") + QLatin1Char('\t') + GermanKeys(QKeySequence(Qt::Key_P)), &window);
+  pauseAction_ = new QAction(tr("&Pause") + QLatin1Char('\t') + KeyNames(QKeySequence(Qt::Key_P)), &window);
   pauseAction_->setShortcuts({QKeySequence(Qt::Key_P), QKeySequence(Qt::Key_F8)});
   connect(pauseAction_, &QAction::triggered, this, [this] {
     if (window_ && window_->play()->InDrag()) return;
