@@ -27,6 +27,8 @@
 #include "live_count.h"
 #include "raetsel_play.h"
 #include "solvability_label.h"
+#include "best_times_box.h"
+#include "saved_play.h"
 #include "zoom.h"
 
 using namespace tessaro;
@@ -260,10 +262,24 @@ class LanguageTest : public QObject {
     const QList<QRegularExpression> german = GermanPieces();
     QStringList texts;
     {
-      TZoom zoom;  // the program's window, with the view menu
-      zoom.Start();
+      // The program's window as it starts, with the view menu, the clock, the pause and the best
+      // times (the test's own data folder: no saved game there).
+      TSavedPlay saved;
+      TZoom zoom;
+      saved.Begin(zoom);
       for (QAction* a : zoom.window()->menuBar()->actions())
         if (a->menu()) CollectMenu(a->menu(), texts);
+    }
+    {
+      // The best times' dialog, empty and with an entry, and what the corner says of a solve.
+      BestTimes times;
+      CollectTexts(std::make_unique<TBestTimesBox>(times, nullptr).get(), texts);
+      const BestTable table{RaetselFrame::Gelb, RaetselLevel::Mittel};
+      times.Add(table, 65'000, {2026, 12, 17});
+      const BestTimes::Entered second = times.Add(table, 75'000, {2026, 12, 18});
+      auto box = std::make_unique<TBestTimesBox>(times, nullptr);
+      CollectTexts(box.get(), texts);
+      texts << box->Tables() << TBestTimesPlay::Said({1, true}, 65'000) << TBestTimesPlay::Said(second, 75'000);
     }
     MenuGame g;
     g.top->activateWindow();
