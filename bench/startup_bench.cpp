@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "appearance.h"
 #include "game_window.h"
 #include "tileset.h"
 #include "utessaro.h"
@@ -167,12 +168,16 @@ int RunWindow(int argc, char** argv, const std::string& kind, int reportFd, int 
   QApplication app(argc, argv);
   Watcher watcher(reportFd, controlFd);
   std::unique_ptr<QWidget> window;
+  std::unique_ptr<TAppearance> appearance;
   std::unique_ptr<TZoom> zoom;
   if (kind == "program") {
-    // As the program starts: through the zoom, which fits the window to the screen.
+    // As the program starts: the look asked of the desktop, the zoom, which fits the window to
+    // the screen.
     QApplication::setApplicationName(ProgramTitle(QString::fromLocal8Bit(argv[0])));
     QApplication::setWindowIcon(MainIcon());
+    appearance = std::make_unique<TAppearance>();
     zoom = std::make_unique<TZoom>();
+    appearance->Attach(*zoom);
     zoom->Start();
   } else if (kind == "game" || kind == "form") {
     QApplication::setApplicationName(ProgramTitle(QString::fromLocal8Bit(argv[0])));
