@@ -45,7 +45,10 @@ TAppearance::TAppearance(Appearance choice, QObject* parent) : QObject(parent), 
   SetPalette(look_);
 }
 
-TAppearance::~TAppearance() = default;
+TAppearance::~TAppearance() {
+  // The application as it was found: windows made after this one start from the desktop's palette.
+  if (palette_ != Palette::Desktops) ApplyPalette(Look::Light);
+}
 
 void TAppearance::Attach(TZoom& zoom) {
   zoom.Dress = [this](TGameWindow& window, QMenu& view) { Dress(window, view); };

@@ -3,6 +3,7 @@
 // what the screen shows, whatever the player does.
 
 #include <QApplication>
+#include <QMenu>
 #include <QPoint>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "appearance.h"
 #include "game_window.h"
 #include "keyboard_play.h"
 #include "play.h"
@@ -30,6 +32,7 @@ enum class Command : std::uint8_t { NewGame, Undo, Redo, Hint, Solution, Solvabi
 struct Action {
   enum Kind : std::uint8_t {
     Move, Press, Release, DoubleClick, KeyPress, KeyRelease, Deactivate, Activate, Shortcut, Menu, Wait,
+    Appearance,  // "Ansicht" ▸ "Erscheinungsbild" ▸ the entry of level: Wie der Desktop 0, Hell 1, Dunkel 2
     TouchDown, TouchMove, TouchUp, TouchCancel  // a finger on a touch screen; the system cancels all
   };
   Kind kind = Move;
@@ -38,7 +41,7 @@ struct Action {
   Qt::Key key = Qt::Key_unknown;          // KeyPress, KeyRelease, Shortcut
   Qt::KeyboardModifiers modifiers{};      // Shortcut: pressed and released with the key
   Command command = Command::NewGame;     // Menu
-  int level = 0;                          // Menu, Raetsel: "Neues Rätsel" ▸ leicht 0, mittel 1, schwer 2
+  int level = 0;                          // Menu, Raetsel: "Neues Rätsel" ▸ leicht 0, mittel 1, schwer 2; Appearance
   int number = 0;                         // and the fresh number it gets
   int finger = 0;                         // TouchDown, TouchMove, TouchUp: 0 the first, 1 a second
   // Wait: until the live count's words have arrived (a player reading them).
@@ -96,7 +99,14 @@ class Session {
   // The menu's command the action chooses or types, if any.
   const QAction* CommandOf(const Action& a) const;
   bool ApplyTouch(const Action& a);
+  // After a look was chosen: the state of play as it was, and the look's colours on the panel,
+  // the strip, the cursor, the palette and the count's drawing.
+  void CheckLook(tessaro::Appearance chosen);
   QWidget& elsewhere_;
+  // The look, which dresses the window with its entries in a menu of their own, as the zoom's
+  // "Ansicht" would hold them.
+  std::unique_ptr<TAppearance> appearance_;
+  std::unique_ptr<QMenu> view_;
   std::unique_ptr<TGameWindow> window_;
   QPoint offset_;  // the client panel's top-left in the window
   std::unique_ptr<Referee> referee_;
