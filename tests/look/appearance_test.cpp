@@ -5,6 +5,8 @@
 //
 //   appearance_test nobus   no session bus: the choices, the pixels, the rebuilt windows
 //   appearance_test bus     a private bus with the fake portal answering, changing and absent
+//   appearance_test theme dark|light
+//                           the platform theme's own palette, as kde_palette_test.py sets it up
 
 #include <QActionGroup>
 #include <QApplication>
@@ -349,6 +351,51 @@ class DesktopTest : public QObject {
   QString address_;
 };
 
+// --- a platform theme's own palette, no portal --------------------------------------------------
+
+class ThemeTest : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit ThemeTest(bool dark) : dark_(dark) {}
+
+ private slots:
+  void initTestCase() {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QPalette desktop = *TDesktopScheme::PlatformPalette();
+    QCOMPARE(tessaro::LightOnDark(Edge(desktop.color(QPalette::WindowText)), Edge(desktop.color(QPalette::Window))), dark_);
+  }
+
+  void theDesktopsLookIsItsPalettes() {
+    Game g(Appearance::Desktop);
+    QCOMPARE(g.appearance.Current(), dark_ ? Look::Dark : Look::Light);
+    QCOMPARE(g.form().P8->Color(), ColoursOf(g.appearance.Current()).panel);
+  }
+
+  void theLightLookIsReadableOnEveryDesktop() {
+    const QPalette before = QApplication::palette();
+    Game g(Appearance::Light);
+    const QImage shot = g.Screen();
+    QCOMPARE(g.form().P8->Color(), tessaro::kWhite);
+    for (QWidget* text : std::initializer_list<QWidget*>{g.form().L1, g.form().L2, g.form().R1}) {
+      const QRect area = g.Place(text).adjusted(text == g.form().R1 ? 18 : 0, 0, 0, 0);
+      const double ratio = TextContrast(shot, area);
+      QVERIFY2(ratio >= tessaro::kTextContrast, qPrintable(QStringLiteral("%1: %2 : 1").arg(text->objectName()).arg(ratio)));
+    }
+    const QRect menus = g.Place(g.zoom.window()->menuBar()).adjusted(0, 0, -700, 0);
+    QVERIFY(TextContrast(shot, menus) >= tessaro::kTextContrast);
+    // Where the desktop's own palette suits the white panel, it is left as it is.
+    if (!dark_) QCOMPARE(QApplication::palette().resolveMask(), before.resolveMask());
+    // And a dialog's text over its window.
+    const QPalette now = QApplication::palette();
+    QVERIFY(ContrastRatio(Edge(now.color(QPalette::WindowText)), Edge(now.color(QPalette::Window))) >= tessaro::kTextContrast);
+    QVERIFY(!tessaro::LightOnDark(Edge(now.color(QPalette::WindowText)), Edge(now.color(QPalette::Window))));
+  }
+
+ private:
+  bool dark_;
+};
+
 int main(int argc, char** argv) {
   const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
   QStringList rest;
@@ -365,12 +412,19 @@ int main(int argc, char** argv) {
     DesktopTest test(bus.address());
     return QTest::qExec(&test, rest);
   }
+  if (mode == QLatin1String("theme")) {
+    const bool dark = rest.size() > 1 && rest[1] == QLatin1String("dark");
+    if (rest.size() > 1) rest.removeAt(1);
+    QApplication app(argc, argv);
+    ThemeTest test(dark);
+    return QTest::qExec(&test, rest);
+  }
   if (mode == QLatin1String("nobus")) {
     QApplication app(argc, argv);
     AppearanceTest test;
     return QTest::qExec(&test, rest);
   }
-  std::fprintf(stderr, "usage: %s bus|nobus [Qt Test arguments]\n", argv[0]);
+  std::fprintf(stderr, "usage: %s bus|nobus|theme dark|light [Qt Test arguments]\n", argv[0]);
   return 2;
 }
 
