@@ -20,6 +20,7 @@
 #include <qpa/qplatformbackingstore.h>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <cmath>
 #include <map>
 
 #include "appearance.h"
@@ -67,8 +68,15 @@ struct Game {
     QCoreApplication::processEvents();
     return zoom.window()->backingStore()->handle()->toImage().copy();
   }
-  // A component's place in the window's pixels (these tests run at scale 1).
-  QRect Place(QWidget* w) { return QRect(w->mapTo(zoom.window(), QPoint(0, 0)), w->size()); }
+  // A component's place in the window's device pixels; at a scale that is not a whole number,
+  // only the device pixels it covers whole.
+  QRect Place(QWidget* w) {
+    const double scale = zoom.window()->devicePixelRatioF();
+    const QRectF exact(QPointF(w->mapTo(zoom.window(), QPoint(0, 0))) * scale, QSizeF(w->size()) * scale);
+    if (scale == std::floor(scale)) return exact.toRect();
+    return QRect(QPoint(int(std::ceil(exact.left())), int(std::ceil(exact.top()))),
+                 QPoint(int(std::floor(exact.right())) - 1, int(std::floor(exact.bottom())) - 1));
+  }
   void Choose(Appearance choice) {
     QAction* entry = appearance.Entry(choice);
     if (!entry) qFatal("no entry");
@@ -215,7 +223,10 @@ class AppearanceTest : public QObject {
     for (QWidget* w : std::initializer_list<QWidget*>{g.form().R1, g.form().R2, g.form().R3, g.form().D1})
       readable(shot, g.Place(w).adjusted(18, 0, 0, 0), qPrintable(w->objectName()));
     QMenuBar* bar = g.zoom.window()->menuBar();
-    for (QAction* menu : bar->actions()) readable(shot, bar->actionGeometry(menu).translated(g.Place(bar).topLeft()), "menu bar");
+    const double scale = g.zoom.window()->devicePixelRatioF();
+    for (QAction* menu : bar->actions())
+      readable(shot, QRectF(QRectF(bar->actionGeometry(menu)).topLeft() * scale, QSizeF(bar->actionGeometry(menu).size()) * scale).toRect(),
+               "menu bar");
 
     // The count's kept drawings are of the dark panel: a new count, and the first one again.
     g.form().L1->ShowCount(3, QStringLiteral("3 Fehler"));
@@ -230,6 +241,7 @@ class AppearanceTest : public QObject {
 
   void theCursorsBandsStandOutOnEveryKindOfPlace() {
     Game g(Appearance::Dark);
+    if (g.zoom.window()->devicePixelRatioF() != 1) QSKIP("the bands are counted in pixels at scale 1");
     auto* cursor = g.form().findChild<TCursor*>(QStringLiteral("cursor"));
     QVERIFY(cursor);
     const CursorBands bands = ColoursOf(Look::Dark).cursor;
