@@ -209,6 +209,7 @@ class NoBusTest : public QObject {
     QTest::newRow("address unset, no socket") << QByteArray();
     QTest::newRow("autolaunch asked for") << QByteArray("autolaunch:");
     QTest::newRow("a second address that would autolaunch") << QByteArray("unix:path=/nonexistent;autolaunch:");
+    QTest::newRow("no bus, said so") << QByteArray("disabled:");
   }
   void nothingOfDBusIsTouched() {
     QFETCH(QByteArray, address);
