@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "appearance.h"
 #include "game_window.h"
 #include "language.h"
 #include "saved_game.h"
@@ -173,17 +174,23 @@ int RunWindow(int argc, char** argv, const std::string& kind, int reportFd, int 
   QApplication app(argc, argv);
   Watcher watcher(reportFd, controlFd);
   std::unique_ptr<QWidget> window;
+  std::unique_ptr<TAppearance> appearance;
   std::unique_ptr<TZoom> zoom;
   std::unique_ptr<TSavedPlay> saved;
   if (kind == "program" || kind == "resumed" || kind == "midgame") {
     // As the program starts: the saved game read (none; one of 1,000 steps ending in a new game
-    // for "resumed"; the same in the middle of a game for "midgame"), then the zoom, which fits
-    // the window to the screen.
+    // for "resumed"; the same in the middle of a game for "midgame"), the look asked of the
+    // desktop, then the zoom, which fits the window to the screen.
     QApplication::setApplicationName(ProgramTitle(QString::fromLocal8Bit(argv[0])));
     QApplication::setWindowIcon(MainIcon());
     UseLanguage(SystemLanguage());  // as the environment asks: German loads nothing, English its translations
     saved = std::make_unique<TSavedPlay>();
+    appearance = std::make_unique<TAppearance>();
+    QObject::connect(saved.get(), &TSavedPlay::SettingsTaken, appearance.get(),
+                     [look = appearance.get()](const tessaro::SavedSettings& settings) { look->SetChoice(settings.appearance); });
+    QObject::connect(appearance.get(), &TAppearance::ChoiceChanged, saved.get(), &TSavedPlay::SetAppearance);
     zoom = std::make_unique<TZoom>();
+    appearance->Attach(*zoom);
     saved->Begin(*zoom);
   } else if (kind == "game" || kind == "form") {
     QApplication::setApplicationName(ProgramTitle(QString::fromLocal8Bit(argv[0])));

@@ -255,6 +255,18 @@ class SavedGameReader {
     return false;
   }
 
+  // The look's line, which a file that follows the desktop (and every file written before the
+  // look was kept) leaves out: the next line is then the next setting's. There is no line for
+  // the desktop's look, so that a file read and written again is the same text.
+  Appearance AppearanceLine() {
+    constexpr std::string_view key = "appearance ";
+    if (text_.substr(at_, key.size()) != key) return Appearance::Desktop;
+    const std::string_view value = Setting(key.substr(0, key.size() - 1));
+    if (value == "light") return Appearance::Light;
+    if (value != "dark") Fail(SavedGameError::Malformed);
+    return Appearance::Dark;
+  }
+
   std::size_t Count(std::string_view key) {
     std::size_t value = 0;
     if (!ParseInteger(Setting(key), value)) Fail(SavedGameError::Malformed);
@@ -274,6 +286,7 @@ class SavedGameReader {
     if (!ParseInteger(Setting("clock"), settings.clockMs)) Fail(SavedGameError::Malformed);
     if (settings.clockMs < 0 || settings.clockMs > kMaxSavedClockMs) Fail(SavedGameError::BadSetting);
     settings.helped = Switch("helped", "yes", "no");
+    settings.appearance = AppearanceLine();
     const std::size_t states = Count("states");
     if (states == 0) Fail(SavedGameError::Malformed);
     if (states > kMaxSavedSteps + 1) Fail(SavedGameError::TooLarge);
@@ -530,6 +543,8 @@ void AppendSavedHeader(std::string& out, const SavedSettings& settings, std::siz
   out += "\nclock ";
   AppendNumber(out, clock);
   out += settings.helped ? "\nhelped yes" : "\nhelped no";
+  if (settings.appearance == Appearance::Light) out += "\nappearance light";
+  if (settings.appearance == Appearance::Dark) out += "\nappearance dark";
   out += "\nstates ";
   AppendNumber(out, static_cast<std::int64_t>(states));
   out += "\nposition ";

@@ -13,6 +13,8 @@
 //   clock-shown on              whether the time played is shown: on or off
 //   clock 83250                 milliseconds played in the current game
 //   helped no                   whether a hint or the solution was used in the current game: yes or no
+//   appearance dark             the look chosen, light or dark; only then is this line there: a
+//                               file without it follows the desktop's preference
 //   states 4                    states in the history, 1 to kMaxSavedSteps + 1
 //   position 2                  the state shown, 0 (the first) to states - 1; those after it are redone
 //   s f=rot r=- x=- ^=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,0 1=78,72,0,- 2=158,72,0,- … 24=318,472,0,-
@@ -67,6 +69,9 @@ inline constexpr double kMinSavedZoom = 0.25;
 inline constexpr double kMaxSavedZoom = 8;
 inline constexpr std::int64_t kMaxSavedClockMs = 1'000'000'000'000;  // about 31 years
 
+// The look the player chose: as the desktop prefers, light or dark.
+enum class Appearance : std::uint8_t { Desktop, Light, Dark };
+
 // What is kept beside the history.
 struct SavedSettings {
   double zoom = 1;             // the zoom level, 1 the natural size
@@ -75,6 +80,7 @@ struct SavedSettings {
   std::int64_t clockMs = 0;    // milliseconds played in the current game
   bool helped = false;         // a hint or "Lösung zeigen" was used in the current game, which
                                // therefore enters no table of best times
+  Appearance appearance = Appearance::Desktop;
   friend bool operator==(const SavedSettings&, const SavedSettings&) = default;
 };
 

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
+    <name>TAppearance</name>
+    <message>
+        <source>&amp;Erscheinungsbild</source>
+        <translation>&amp;Appearance</translation>
+    </message>
+    <message>
+        <source>&amp;Wie der Desktop</source>
+        <translation>&amp;Follow the Desktop</translation>
+    </message>
+    <message>
+        <source>&amp;Hell</source>
+        <translation>&amp;Light</translation>
+    </message>
+    <message>
+        <source>&amp;Dunkel</source>
+        <translation>&amp;Dark</translation>
+    </message>
+</context>
+<context>
     <name>TBestTimesBox</name>
     <message>
         <source>roter Rahmen</source>

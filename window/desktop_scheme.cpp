@@ -62,7 +62,7 @@ std::optional<QPalette> TDesktopScheme::PlatformPalette() {
 
 bool TDesktopScheme::SessionBusNamed() {
   const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-  if (!address.isEmpty()) return !address.contains("autolaunch:");
+  if (!address.isEmpty()) return !address.contains("autolaunch:") && !address.startsWith("disabled:");
   const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
   if (runtime.isEmpty()) return false;
   struct stat socket {};

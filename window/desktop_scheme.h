@@ -78,7 +78,8 @@ class TDesktopScheme : public QObject {
   Portal PortalState() const { return portal_; }
 
   // A session bus that can be connected to without starting one: DBUS_SESSION_BUS_ADDRESS, unless
-  // it asks for autolaunch (which runs dbus-launch, a new bus on the X display), or else the
+  // it asks for autolaunch (which runs dbus-launch, a new bus on the X display) or names no bus at
+  // all ("disabled:", an address no transport takes, which says there is none), or else the
   // user's bus socket $XDG_RUNTIME_DIR/bus, where libdbus looks when the address is unset.
   static bool SessionBusNamed();
 

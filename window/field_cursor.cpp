@@ -24,19 +24,26 @@ TCursor::TCursor(QWidget* parent) : QWidget(parent) {
 
 void TCursor::Frame(QPoint placeTopLeft) { move(placeTopLeft - QPoint(kRing, kRing)); }
 
+void TCursor::SetBands(const CursorBands& bands) {
+  if (bands.outer == bands_.outer && bands.inner == bands_.inner && bands.innerWidth == bands_.innerWidth) return;
+  bands_ = bands;
+  update();
+}
+
 void TCursor::paintEvent(QPaintEvent*) {
-  // Black outside, white inside: it stands out on every tile colour and on the white panel.
+  // Dark outside, light inside: one of them stands out on every tile colour and on the panel.
   QPainter painter(this);
+  const int outerWidth = kRing - bands_.innerWidth;
   const qreal scale = PaintedRatio(painter);
   // In whole device pixels, each band as thick on every side: scaled as a whole, the bands'
   // edges would round one way on one side and the other on the next.
   if (const std::optional<QPoint> origin = scale != std::floor(scale) ? DevicePixelOrigin(painter) : std::nullopt) {
-    const int side = qRound(kSide * scale), black = qRound((kRing - 1) * scale);
+    const int side = qRound(kSide * scale), dark = qRound(outerWidth * scale);
     const QRect outer(*origin, QSize(side, side));
-    painter.fillRect(outer, Qt::black);
-    painter.fillRect(outer.adjusted(black, black, -black, -black), Qt::white);
+    painter.fillRect(outer, bands_.outer);
+    painter.fillRect(outer.adjusted(dark, dark, -dark, -dark), bands_.inner);
     return;
   }
-  painter.fillRect(rect(), Qt::black);
-  painter.fillRect(rect().adjusted(kRing - 1, kRing - 1, 1 - kRing, 1 - kRing), Qt::white);
+  painter.fillRect(rect(), bands_.outer);
+  painter.fillRect(rect().adjusted(outerWidth, outerWidth, -outerWidth, -outerWidth), bands_.inner);
 }

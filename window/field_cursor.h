@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include "look.h"
+
 class TCursor : public QWidget {
  public:
   static constexpr int kRing = 4;  // how far the frame reaches out beyond the 76 x 76 place
@@ -11,7 +13,13 @@ class TCursor : public QWidget {
   explicit TCursor(QWidget* parent);
   // Frames the place whose top-left is at the given point of the parent.
   void Frame(QPoint placeTopLeft);
+  // The frame's two bands: the light look's until another look gives its own.
+  void SetBands(const CursorBands& bands);
+  const CursorBands& Bands() const { return bands_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  CursorBands bands_ = ColoursOf(Look::Light).cursor;
 };

@@ -108,6 +108,8 @@ void TSavedPlay::Attach(TGameWindow& window, QMenu* view) {
     text_.clear();
     text_.shrink_to_fit();
     if (start.settings.liveCount && !window.solvabilityAction()->isChecked()) window.solvabilityAction()->setChecked(true);
+    appearance_ = start.settings.appearance;
+    emit SettingsTaken(start.settings);
     // Said once the window shows its game: the first game's laying out clears the corner.
     if (play.History()) Say(start.said);
     else pending_ = start.said;
@@ -184,7 +186,14 @@ void TSavedPlay::Save() {
   settings.clockShown = clock_.Shown();
   settings.clockMs = std::min<std::int64_t>(clock_.Ms(), tessaro::kMaxSavedClockMs);
   settings.helped = helped_;
+  settings.appearance = appearance_;
   store_.SaveGame(log_.Snapshot(settings));
+}
+
+void TSavedPlay::SetAppearance(tessaro::Appearance appearance) {
+  if (appearance == appearance_) return;
+  appearance_ = appearance;
+  SettingChanged();
 }
 
 void TSavedPlay::SettingChanged() {

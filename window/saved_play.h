@@ -62,6 +62,9 @@ class TSavedPlay : public QObject {
   // Saves and waits until it is on disk or has failed: on quitting.
   void Quit();
 
+  // The look chosen, kept with the settings from now on.
+  void SetAppearance(tessaro::Appearance appearance);
+
   bool Helped() const { return helped_; }
   TPlayClock& clock() { return clock_; }
   TGameStore& store() { return store_; }
@@ -76,6 +79,8 @@ class TSavedPlay : public QObject {
  signals:
   // A line for the corner: what the start found, a failed save, a new best time.
   void Said(const QString& text);
+  // The first window took over the settings read at start, before it is shown.
+  void SettingsTaken(const tessaro::SavedSettings& settings);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -99,6 +104,7 @@ class TSavedPlay : public QObject {
   TZoom* zoom_ = nullptr;
   double level_ = 1;
   bool helped_ = false;
+  tessaro::Appearance appearance_ = tessaro::Appearance::Desktop;
   bool attached_ = false;  // a window has been followed
   bool kept_ = false;      // there is a file of this game or its settings, read at start or written since
   bool changed_ = false;   // something was played or switched since the start

@@ -55,13 +55,14 @@ QMargins Logical(QMargins device, double scale) {
 }
 
 // In full screen the client panel lies centred in the space beneath the menu bar, with the rest
-// in the panel's white.
-QWidget* CentredPanel(QWidget* form) {
+// in the panel's own colour.
+QWidget* CentredPanel(Tmemory* form) {
   auto* back = new QWidget;
   back->setObjectName(QStringLiteral("full_screen_back"));
   back->setAutoFillBackground(true);
   QPalette palette = back->palette();
-  palette.setColor(QPalette::Window, Qt::white);
+  const tessaro::EdgeColor panel = form->P8->Color();
+  palette.setColor(QPalette::Window, QColor(tessaro::RedOf(panel), tessaro::GreenOf(panel), tessaro::BlueOf(panel)));
   back->setPalette(palette);
   auto* grid = new QGridLayout(back);
   grid->setContentsMargins(0, 0, 0, 0);
@@ -266,6 +267,7 @@ void TZoom::AddViewMenu() {
   fullScreenAction_ = command(QCoreApplication::translate("TZoom", "&Vollbild"), {QKeySequence(Qt::Key_F11)}, [this] { SetFullScreen(!fullScreen_); });
   fullScreenAction_->setCheckable(true);
   UpdateCommands();
+  if (Dress) Dress(*w, *viewMenu_);
 }
 
 namespace {

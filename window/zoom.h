@@ -72,6 +72,9 @@ class TZoom : public QObject {
   std::function<void(TGameWindow&)> Furnish;
   // Called with every window built, before it is shown: tests hook their messages here.
   std::function<void(TGameWindow&)> Built;
+  // Called with every window built and its menu "Ansicht", before Built and before the window is
+  // shown or set round with full screen's surround: what the program adds to each window.
+  std::function<void(TGameWindow&, QMenu& view)> Dress;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

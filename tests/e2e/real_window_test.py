@@ -29,9 +29,12 @@ TILE = 76
 
 # Tools the test drives, and the Debian package of each.
 TOOLS = {"Xvfb": "xvfb", "openbox": "openbox", "xdotool": "xdotool", "import": "imagemagick",
+         "dbus-daemon": "dbus", "dbus-send": "dbus",
          "xwininfo": "x11-utils", "xprop": "x11-utils"}
 
 RED, YELLOW, WHITE, STRIP = "ff0000", "ffff00", "ffffff", "f0f0f0"
+DARK_PANEL, DARK_STRIP, DARK_WINDOW = "1e1e1e", "2b2b2b", "2b2b2b"  # the dark look's panel, strip, dialogs
+READABLE = 4.5  # WCAG's contrast for text
 
 # Places in the client area.
 BARS = {"left": (528, 160, 8, 301), "right": (837, 160, 8, 301),
@@ -172,6 +175,34 @@ class Desktop:
         env.update(LANG="C.UTF-8")
         self.env = env
         print(f"X server on display {env['DISPLAY']}", flush=True)
+
+    def start_session_bus(self):
+        """A session bus of the test's own, named to what runs from now on; nothing on it can be
+        started on demand, so no real portal answers."""
+        config = os.path.join(self.workdir, "session-bus.conf")
+        with open(config, "w") as f:
+            f.write('<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"\n'
+                    ' "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">\n'
+                    f'<busconfig><type>session</type><listen>unix:path={self.workdir}/session-bus</listen>'
+                    '<auth>EXTERNAL</auth><policy context="default"><allow send_destination="*" eavesdrop="true"/>'
+                    '<allow eavesdrop="true"/><allow own="*"/></policy></busconfig>\n')
+        read_end, write_end = os.pipe()
+        bus = self.spawn("dbus-session", ["dbus-daemon", f"--config-file={config}", "--nofork", "--nopidfile",
+                                          f"--print-address={write_end}"], env=self.env, pass_fds=(write_end,))
+        os.close(write_end)
+        address = b""
+        deadline = time.monotonic() + 10
+        while not address.endswith(b"\n") and time.monotonic() < deadline:
+            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+            chunk = os.read(read_end, 256) if ready else b""
+            if not chunk:
+                break
+            address += chunk
+        os.close(read_end)
+        if not address.strip():
+            raise CheckFailed("the session bus gave no address:\n" + self.log("dbus-session"))
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address.decode().strip()
+        return bus
 
     def start_window_manager(self):
         self.spawn("openbox", ["openbox", "--sm-disable"], env=self.env)
@@ -809,6 +840,135 @@ def english_texts_fit(game):
         os.remove(white)
 
 
+def choose_look(game, letter):
+    """ "Ansicht" ▸ "Erscheinungsbild" ▸ the entry of the letter, by keys."""
+    game.key("alt+a")
+    time.sleep(0.2)
+    game.key("e")
+    time.sleep(0.2)
+    game.key(letter)
+
+
+def texts_readable(game):
+    """Every text of the panel and the menu bar stands out from what lies beneath it."""
+    return ["contrast %d %d %d %d %s" % (*area, READABLE) for area in (
+        (792, 478, 64, 18),                 # the count
+        (48, 620, 700, 28),                 # the task text's first two lines
+        (66, 676, 95, 17), (210, 676, 95, 17), (362, 676, 167, 17),  # the frame choices' texts
+        (798, 656, 101, 21),                # "Neues Spiel"
+        (0, -game.bar, 200, game.bar))]     # "Spiel", "Ansicht", "Hilfe"
+
+
+def cursor_bands(place, outer, inner, inner_width):
+    """The cursor's two bands along the left and the top of the place."""
+    x, y = place
+    outer_width = RING - inner_width
+    return [fill((x - RING, y, outer_width, TILE), outer), fill((x - inner_width, y, inner_width, TILE), inner),
+            fill((x, y - RING, TILE, outer_width), outer), fill((x, y - inner_width, TILE, inner_width), inner)]
+
+
+def dark_look(game, start):
+    fresh_game(game, "for the dark look")
+    with Step("Dunkel: the panel and the strip dark, the tiles and bars as in the light look, every text readable"):
+        choose_look(game, "d")
+        shot, _ = game.expect("the dark look", fresh_tray() + frame_checks(FRAMES["roter Rahmen"][1]) + [
+            fill(SQUARE, DARK_PANEL), fill((400, 0, 128, 604), DARK_PANEL), fill((0, 604, 40, 116), DARK_STRIP)]
+            + ["same %d %d %d %d %s" % (*tray(n), TILE, TILE, start) for n in range(1, 25)]
+            + ["same %d %d %d %d %s" % (*bar, start) for bar in BARS.values()]
+            + texts_readable(game), keep=True)
+        os.remove(shot)
+
+    with Step("the dark look: the cursor's frame on a tray tile, an empty cell, a tile in a cell, an empty tray place"):
+        game.key("F6")
+        bands = lambda place: cursor_bands(place, "000000", WHITE, 2)
+        # The frame is where the keyboard's play left it, in the square's last cell.
+        game.xdo("key", "--delay", "15", *cursor_keys(("square", 4, 4), ("tray", 1, 1)))
+        game.expect("the cursor on tile 1 in the tray", bands(tray(1)))
+        game.xdo("key", "--delay", "15", *cursor_keys(("tray", 1, 1), ("square", 1, 1)))
+        game.expect("the cursor on the empty cell (1, 1), over the bars", bands(cell(1, 1)))
+        game.xdo("key", "--delay", "15", *cursor_keys(("square", 1, 1), ("tray", 1, 1)), "Return",
+                 *cursor_keys(("tray", 1, 1), ("square", 1, 1)), "Return")
+        game.expect("the cursor on tile 1 in cell (1, 1)", bands(cell(1, 1)) + [tile_at(1, 0, cell(1, 1))])
+        game.xdo("key", "--delay", "15", *cursor_keys(("square", 1, 1), ("tray", 1, 1)))
+        game.expect("the cursor on the emptied tray place 1", bands(tray(1)) + [fill((*tray(1), TILE, TILE), DARK_PANEL)])
+        game.key("F6")
+        game.new_game()
+
+    with Step("the dark look: a dialog is dark, its texts readable"):
+        game.key("alt+h")
+        time.sleep(0.2)
+        game.key("b")
+        about = wait_for(lambda: game.visible("Über Tessaro-Quadrate"), 5, "no about box")[0]
+        left, top, width, height = game.geometry(about)
+        game.expect("the about box", [fill((1, 1, 4, 4), DARK_WINDOW), "contrast %d %d %d %d %s" % (
+            8, 8, width - 16, height - 16, READABLE)], origin=(left, top))
+        game.key("Escape")
+        wait_for(lambda: not game.visible("Über Tessaro-Quadrate"), 5, "the about box stayed")
+
+    with Step("Hell: the light look again, as at the start"):
+        choose_look(game, "h")
+        game.expect("the light look", ["same %d %d %d %d %s" % (0, 0, CLIENT_WIDTH, 604, start),
+                                       fill((0, 604, 40, 116), STRIP)])
+        # Back to following the desktop, the choice at first: the look chosen is kept for the next start.
+        choose_look(game, "w")
+
+
+def desktop_look(desktop, program, checker, shots, portal):
+    """ "Wie der Desktop" with a fake portal on a session bus of the test's own: answering dark, then
+    changing to light while the game runs; answering light; none on the bus."""
+    bus = desktop.start_session_bus()
+    try:
+        for scheme, changes, panel in (("1", "2", DARK_PANEL), ("2", None, WHITE), (None, None, WHITE)):
+            what = {"1": "dark", "2": "light", None: "no portal"}[scheme]
+            with Step(f"Wie der Desktop: a portal answering {what}" if scheme else "Wie der Desktop: no portal"):
+                fake = None
+                if scheme:
+                    fake = subprocess.Popen([portal, f"--scheme={scheme}"], env=desktop.env, stdout=subprocess.PIPE,
+                                            stdin=subprocess.DEVNULL, preexec_fn=die_with_parent)
+                    if fake.stdout.readline().strip() != b"ready":
+                        raise CheckFailed("the fake portal did not start")
+                try:
+                    game = Game(desktop, program, checker, shots)
+                    # The first frame shows the look already: the panel's colour beside the frame.
+                    game.expect(f"the first window, {what}", [fill((400, 0, 128, 604), panel)], seconds=0.5)
+                    if changes:
+                        desktop.run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.portal.Desktop",
+                                    "/org/freedesktop/portal/desktop", "org.tessaro.test.FakePortal.Set",
+                                    f"uint32:{changes}")
+                        game.expect("the desktop turned light while the game runs",
+                                    [fill((400, 0, 128, 604), WHITE), fill((0, 604, 40, 116), STRIP)])
+                    game.key("ctrl+q")
+                    wait_for(lambda: game.program.poll() is not None, 5, "the game did not end on Ctrl+Q")
+                finally:
+                    if fake:
+                        fake.terminate()
+                        fake.wait(5)
+        with Step("Dunkel chosen is kept: the next start opens dark with a portal answering light"):
+            fake = subprocess.Popen([portal, "--scheme=2"], env=desktop.env, stdout=subprocess.PIPE,
+                                    stdin=subprocess.DEVNULL, preexec_fn=die_with_parent)
+            try:
+                if fake.stdout.readline().strip() != b"ready":
+                    raise CheckFailed("the fake portal did not start")
+                game = Game(desktop, program, checker, shots)
+                choose_look(game, "d")
+                game.expect("the dark look chosen", [fill((400, 0, 128, 604), DARK_PANEL)])
+                game.key("ctrl+q")
+                wait_for(lambda: game.program.poll() is not None, 5, "the game did not end on Ctrl+Q")
+                game = Game(desktop, program, checker, shots)
+                game.expect("the next start, dark", [fill((400, 0, 128, 604), DARK_PANEL), fill((0, 604, 40, 116), DARK_STRIP)])
+                choose_look(game, "w")
+                game.expect("following the desktop again, light", [fill((400, 0, 128, 604), WHITE)])
+                game.key("ctrl+q")
+                wait_for(lambda: game.program.poll() is not None, 5, "the game did not end on Ctrl+Q")
+            finally:
+                fake.terminate()
+                fake.wait(5)
+    finally:
+        bus.terminate()
+        bus.wait(5)
+        desktop.env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--program", required=True, help="the game's binary")
@@ -817,6 +977,7 @@ def main():
     parser.add_argument("--shots", required=True, help="folder for the screenshots of a failed run")
     parser.add_argument("--english", action="store_true",
                         help="instead, the game under an English locale: its texts within their components")
+    parser.add_argument("--portal", required=True, help="the fake portal, which answers the desktop's look")
     args = parser.parse_args()
 
     if missing_packages(TOOLS):
@@ -849,7 +1010,13 @@ def main():
             raetsel(game, start, args.solve)
             keyboard_play(game, start)
             worked_solution(game, start)
+            dark_look(game, start)
         game.alive()
+        game.key("ctrl+q")
+        wait_for(lambda: game.program.poll() is not None, 5, "the game did not end on Ctrl+Q")
+        game = None
+        if not args.english:
+            desktop_look(desktop, args.program, args.checker, args.shots, args.portal)
     except (CheckFailed, subprocess.SubprocessError, OSError) as failure:
         print(f"FAILED in step '{Step.current}': {failure}", file=sys.stderr)
         if game and game.program.poll() is None:

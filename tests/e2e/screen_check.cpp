@@ -25,6 +25,9 @@
 //                                    the rectangles that follow
 //   none X Y W H RRGGBB [X Y W H]...   no pixel of the rectangle has that colour, but those in the
 //                                    rectangles that follow
+//   contrast X Y W H MIN             the rectangle holds text readable over what lies beneath it:
+//                                    its pixel farthest from the colour most of it has stands at
+//                                    least MIN : 1 from it (WCAG's contrast); prints "contrast R"
 //
 // Each check prints "ok", "FAIL ..." with the first wrong pixel, or its answer. Exit status:
 // 0 all passed, 1 a check failed, 2 the input could not be read.
@@ -35,11 +38,13 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "contrast.h"
 #include "edge_color.h"
 #include "picture.h"
 #include "tileset.h"
@@ -143,6 +148,12 @@ class Checker {
           if (shot_.Contains(left_ + x, top_ + y) && shot_.At(left_ + x, top_ + y) != *wantOther(x, y))
             return Ok();
       return Fail(line, "the rectangle is unchanged");
+    }
+    if (kind == "contrast") {
+      Rect r{};
+      double least = 0;
+      if (!(words >> r.x >> r.y >> r.w >> r.h >> least) || !Inside(r) || r.w <= 0 || r.h <= 0) return Malformed(line);
+      return Contrast(line, r, least);
     }
     if (kind == "outline") {
       Rect r{};
@@ -266,6 +277,20 @@ class Checker {
         }
     std::cout << "button " << leftCol << ' ' << topRow << ' ' << rightCol - leftCol + 1 << ' ' << bottom - topRow + 1
               << '\n';
+    return true;
+  }
+
+  bool Contrast(const std::string& line, const Rect& r, double least) {
+    std::map<Rgb, int> count;
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) ++count[At(x, y)];
+    const auto beneath = std::max_element(count.begin(), count.end(), [](auto a, auto b) { return a.second < b.second; })->first;
+    const auto edge = [](Rgb c) { return tessaro::Rgb(int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF)); };
+    double strongest = 1;
+    for (const auto& [colour, n] : count) strongest = std::max(strongest, tessaro::ContrastRatio(edge(colour), edge(beneath)));
+    std::cout << "contrast " << strongest << '\n';
+    if (strongest < least)
+      return Fail(line, "its strongest pixel stands " + std::to_string(strongest) + " : 1 from its " + Hex(beneath));
     return true;
   }
 

@@ -1,5 +1,6 @@
 """The desktop's preference read off a real platform theme's palette: Qt's own KDE theme on a virtual
-X server, reading a dark and then a light colour scheme from kdeglobals, with no portal to ask.
+X server, reading a dark and then a light colour scheme from kdeglobals, with no portal to ask; and
+the game's window on each, following it and in the light look.
 
 The session bus named for the test is a socket nobody listens on, so that neither the program nor
 Qt's own accessibility bridge starts a bus on the X display (which libdbus does where none is named).
@@ -27,6 +28,7 @@ SCHEMES = {
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--test", required=True, help="the desktop_scheme_test program")
+    parser.add_argument("--appearance", help="the appearance_test program, run on each theme too")
     parser.add_argument("--logs", required=True)
     args = parser.parse_args()
     os.makedirs(args.logs, exist_ok=True)
@@ -48,10 +50,11 @@ def main():
                 path = os.path.join(workdir, name, kind.lower())
                 os.makedirs(path)
                 env[f"XDG_{kind}_HOME"] = path
-            r = subprocess.run([args.test, "theme", name], env=env, stdin=subprocess.DEVNULL, capture_output=True,
-                               text=True, timeout=60)
-            print(r.stdout + r.stderr, flush=True)
-            failed = failed or r.returncode != 0
+            for test in filter(None, (args.test, args.appearance)):
+                r = subprocess.run([test, "theme", name], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                                   text=True, timeout=60)
+                print(r.stdout + r.stderr, flush=True)
+                failed = failed or r.returncode != 0
     finally:
         desktop.stop()
         shutil.rmtree(workdir, ignore_errors=True)

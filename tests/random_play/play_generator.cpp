@@ -302,7 +302,12 @@ std::vector<Action> Generator::Next(const Session& s) {
   if (u < 8 && s.active()) return PlayByKeys(s);
   if (u < 14 && s.active() && s.play().KeyTile() == 0) return PlayByTouch(s);
   if (u < 17) return {{Action::Deactivate, Qt::NoButton, {}, Qt::Key_unknown}};
-  if (u < 19 && s.active()) return Remembered(s);
+  if (u < 18) {  // a look chosen, now and then in the middle of a drag by keys
+    Action look{Action::Appearance, Qt::NoButton, {}, Qt::Key_unknown};
+    look.level = static_cast<int>(Below(3));
+    return {look};
+  }
+  if (u < 20 && s.active()) return Remembered(s);
   // The live count costs a count after every step while it is shown: it is shown in short spells,
   // and its words are read now and then.
   if (s.countShown() && Chance(25)) return {{Action::Menu, Qt::NoButton, {}, Qt::Key_unknown, {}, Command::Solvability}};

@@ -19,6 +19,8 @@
 #include <map>
 
 #include "../grid_walk.h"
+#include "contrast.h"
+#include "desktop_scheme.h"
 #include "drop_geometry.h"
 #include "field_cursor.h"
 #include "live_count.h"
@@ -242,6 +244,8 @@ bool Completable(const BoardState& b) { return RefereeSolver().FindCompletion(b)
 // A Rätsel's code, or "none".
 std::string Code(const RaetselCode& code) { return code.number == 0 ? std::string("none") : FormatRaetselCode(code); }
 
+const char* const kLookNames[] = {"Wie der Desktop", "Hell", "Dunkel"};
+
 // The kind of an action, for the tally of what the play tried.
 std::string Category(const Action& a) {
   switch (a.kind) {
@@ -259,6 +263,7 @@ std::string Category(const Action& a) {
     case Action::Pause: return "pause by " + KeyName(a.key);
     case Action::GoOn: return a.key == Qt::Key_unknown ? "go on by a click" : "go on by a key";
     case Action::Restart: return "start again from the saved file";
+    case Action::Appearance: return std::string("look ") + kLookNames[a.level];
     case Action::TouchDown: return a.finger ? "second finger down" : "touch down";
     case Action::TouchMove: return a.finger ? "second finger moves" : "touch move";
     case Action::TouchUp: return a.finger ? "second finger up" : "touch up";
@@ -306,6 +311,8 @@ std::string Describe(const Action& a) {
       return a.key == Qt::Key_unknown ? "QTest::mouseClick(g.win(), Qt::LeftButton, {}, " + at + ");  // go on"
                                       : "QTest::keyClick(g.win(), " + KeyName(a.key) + ", " + ModifierText(a.modifiers) + ");  // go on";
     case Action::Restart: return "// quit, and start again from the saved file";
+    case Action::Appearance:
+      return "appearance.Entry(tessaro::Appearance(" + std::to_string(a.level) + "))->trigger();  // " + kLookNames[a.level];
     case Action::TouchDown: return "QTest::touchEvent(g.win(), touch).press(" + std::to_string(a.finger) + ", " + at + ");";
     case Action::TouchMove: return "QTest::touchEvent(g.win(), touch).move(" + std::to_string(a.finger) + ", " + at + ");";
     case Action::TouchUp: return "QTest::touchEvent(g.win(), touch).release(" + std::to_string(a.finger) + ", " + at + ");";
@@ -1203,9 +1210,16 @@ Session::Session(QWidget& elsewhere) : elsewhere_(elsewhere) {
 
 void Session::Start() {
   saved_ = std::make_unique<TSavedPlay>(home_.path() + QStringLiteral("/tessaro"));
+  // As the program starts: a look of its own, which takes the choice kept with the game's settings.
+  appearance_ = std::make_unique<TAppearance>();
+  view_ = std::make_unique<QMenu>();
+  QObject::connect(saved_.get(), &TSavedPlay::SettingsTaken, appearance_.get(),
+                   [look = appearance_.get()](const tessaro::SavedSettings& settings) { look->SetChoice(settings.appearance); });
+  QObject::connect(appearance_.get(), &TAppearance::ChoiceChanged, saved_.get(), &TSavedPlay::SetAppearance);
   const TSavedPlay::AtStart& start = saved_->Read();
   window_ = std::make_unique<TGameWindow>();
   if (start.history) window_->play()->Adopt(*start.history);
+  appearance_->Dress(*window_, *view_);
   saved_->Attach(*window_);
   const bool again = referee_ != nullptr;
   if (!again) referee_ = std::make_unique<Referee>(*window_);
@@ -1254,7 +1268,10 @@ bool Session::ApplyRemembered(const Action& a) {
       touches_.reset();  // a sequence of touches belongs to its window
       window_.reset();
       saved_.reset();
+      view_.reset();
+      appearance_.reset();
       Start();
+      if (appearance_->Choice() != chosen_) referee_->Fail("the look chosen is kept across a restart", kLookNames[static_cast<int>(chosen_)]);
       break;
     }
     default: return false;
@@ -1307,6 +1324,38 @@ const QAction* Session::CommandOf(const Action& a) const {
   return nullptr;
 }
 
+void Session::CheckLook(tessaro::Appearance chosen) {
+  QCoreApplication::processEvents();  // widgets hear of a new palette by posted events
+  // The desktop's preference is what the desktop says; without a desktop's own, light.
+  const bool desktopDark = appearance_->Desktop() && appearance_->Desktop()->Current() == TDesktopScheme::Scheme::Dark;
+  const Look look = chosen == tessaro::Appearance::Dark || (chosen == tessaro::Appearance::Desktop && desktopDark) ? Look::Dark : Look::Light;
+  const LookColours colours = ColoursOf(look);
+  const char* name = look == Look::Dark ? "dark" : "light";
+  const Tmemory& form = *window_->form();
+  if (form.P8->Color() != colours.panel || form.P7->Color() != colours.strip)
+    referee_->Fail("the look colours the panel and the strip", std::string("not ") + name);
+  const auto* cursor = form.findChild<const TCursor*>(QStringLiteral("cursor"));
+  if (!cursor || cursor->Bands().innerWidth != colours.cursor.innerWidth || cursor->Bands().inner != colours.cursor.inner)
+    referee_->Fail("the look gives the cursor its bands", std::string("not ") + name);
+  const QColor window = QApplication::palette().color(QPalette::Window);
+  if ((look == Look::Dark) != (window == PaletteOf(Look::Dark)->color(QPalette::Window)))
+    referee_->Fail("the look gives the palette", std::string("not ") + name);
+  // The count as it reaches the screen, where no tile lies over it: on the panel's colour, readable.
+  const QRect label = form.L1->geometry();
+  for (int n = 1; n <= kTileCount; ++n)
+    if (form.I[n]->isVisible() && form.I[n]->geometry().intersects(label)) return;
+  const QImage drawn = window_->grab(QRect(form.P8->mapTo(window_.get(), label.topLeft()), label.size())).toImage();
+  std::map<QRgb, int> count;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x) ++count[drawn.pixel(x, y) | 0xFF000000u];
+  const QRgb beneath = std::max_element(count.begin(), count.end(), [](auto l, auto r) { return l.second < r.second; })->first;
+  const auto edge = [](QRgb c) { return tessaro::Rgb(qRed(c), qGreen(c), qBlue(c)); };
+  double strongest = 1;
+  for (const auto& [colour, n] : count) strongest = std::max(strongest, tessaro::ContrastRatio(edge(colour), edge(beneath)));
+  if (edge(beneath) != colours.panel || strongest < tessaro::kTextContrast)
+    referee_->Fail("the count is drawn anew on the look's panel, readable", std::string(name) + ": " + std::to_string(strongest) + " : 1");
+}
+
 bool Session::Apply(const Action& a) {
   const bool mouse = a.kind <= Action::DoubleClick;
   const bool touch = a.kind >= Action::TouchDown;
@@ -1343,6 +1392,7 @@ bool Session::Apply(const Action& a) {
       if (!active_ || keysHeld_.count(a.key) || (a.modifiers == Qt::AltModifier && window().Selected == 0)) return false;
       break;
     case Action::Menu:
+    case Action::Appearance:
       if (!active_ || held_) return false;  // the menu bar is out of the pointer's reach while a button holds it
       break;
     default: break;
@@ -1410,6 +1460,13 @@ bool Session::Apply(const Action& a) {
       break;
     }
     case Action::Wait: referee_->AwaitCount(); break;
+    case Action::Appearance: {
+      appearance_->Entry(tessaro::Appearance(a.level))->trigger();
+      chosen_ = tessaro::Appearance(a.level);
+      if (!(referee_->Look() == seenBefore)) referee_->Fail("a look changes nothing of the play", referee_->Differs(referee_->Look(), seenBefore));
+      CheckLook(tessaro::Appearance(a.level));
+      return true;
+    }
     default: break;  // touches: ApplyTouch
   }
   if (mouse) pointer_ = a.at;

@@ -3,6 +3,7 @@
 // what the screen shows, whatever the player does.
 
 #include <QApplication>
+#include <QMenu>
 #include <QPoint>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include <QTemporaryDir>
 
+#include "appearance.h"
 #include "game_window.h"
 #include "keyboard_play.h"
 #include "play.h"
@@ -36,6 +38,7 @@ struct Action {
     Pause,    // "Pause" by its key (key: P or F8)
     GoOn,     // out of the pause by a key (key, modifiers) or by a click (at, key unknown)
     Restart,  // the program quit and started again from its saved file
+    Appearance,  // "Ansicht" ▸ "Erscheinungsbild" ▸ the entry of level: Wie der Desktop 0, Hell 1, Dunkel 2
     TouchDown, TouchMove, TouchUp, TouchCancel  // a finger on a touch screen; the system cancels all
   };
   Kind kind = Move;
@@ -44,7 +47,7 @@ struct Action {
   Qt::Key key = Qt::Key_unknown;          // KeyPress, KeyRelease, Shortcut
   Qt::KeyboardModifiers modifiers{};      // Shortcut: pressed and released with the key
   Command command = Command::NewGame;     // Menu
-  int level = 0;                          // Menu, Raetsel: "Neues Rätsel" ▸ leicht 0, mittel 1, schwer 2
+  int level = 0;                          // Menu, Raetsel: "Neues Rätsel" ▸ leicht 0, mittel 1, schwer 2; Appearance
   int number = 0;                         // and the fresh number it gets
   int finger = 0;                         // TouchDown, TouchMove, TouchUp: 0 the first, 1 a second
   // Wait: until the live count's words have arrived (a player reading them).
@@ -107,9 +110,17 @@ class Session {
   bool ApplyRemembered(const Action& a);
   // Starts the program on its saved file: the saved game read, the window showing it, active.
   void Start();
-  QWidget& elsewhere_;
   QTemporaryDir home_;  // the data folder of the session's own
   std::unique_ptr<TSavedPlay> saved_;
+  // After a look was chosen: the state of play as it was, and the look's colours on the panel,
+  // the strip, the cursor, the palette and the count's drawing.
+  void CheckLook(tessaro::Appearance chosen);
+  QWidget& elsewhere_;
+  // The look, which dresses the window with its entries in a menu of their own, as the zoom's
+  // "Ansicht" would hold them; made anew at each start, taking the choice kept with the game.
+  std::unique_ptr<TAppearance> appearance_;
+  std::unique_ptr<QMenu> view_;
+  tessaro::Appearance chosen_ = tessaro::Appearance::Desktop;  // the look chosen last
   std::unique_ptr<TGameWindow> window_;
   QPoint offset_;  // the client panel's top-left in the window
   std::unique_ptr<Referee> referee_;

@@ -148,6 +148,10 @@ const RoundTrip kRoundTrips[] = {
        p.Undo();
      },
      {kMinSavedZoom, true, true, 1, true}},
+    {"the light look chosen", [](SavedPlay& p) { p.DropInCell(5, 2, 3); }, {1, false, false, 0, false, Appearance::Light}},
+    {"the dark look chosen, a Rätsel under way",
+     [](SavedPlay& p) { p.StartRaetsel(RaetselOf(kGelbLeicht12)); },
+     {1.5, true, true, 42, true, Appearance::Dark}},
 };
 
 TEST(SavedGame, RoundTripsKeepEveryStateThePositionAndTheSettings) {
@@ -215,6 +219,20 @@ TEST(SavedGame, TheFormatReadsAsItsExampleSays) {
   // Tile 7 (red, red, yellow, blue from the top clockwise) turned once shows blue at the top.
   EXPECT_EQ(board.EdgeSlot(1, 1, Edge::Top), kLightBlue);
   EXPECT_EQ(board.EdgeSlot(1, 1, Edge::Right), kRed);
+}
+
+TEST(SavedGame, TheLookHasALineOnlyWhenOneIsChosen) {
+  SavedPlay play;
+  const auto header = [&](Appearance appearance) {
+    SavedSettings settings;
+    settings.appearance = appearance;
+    const std::string text = WriteSavedGame(play.history(), settings);
+    return text.substr(0, text.find("\nstates "));
+  };
+  // Following the desktop, the file is what it was before the look was kept, line for line.
+  EXPECT_EQ(header(Appearance::Desktop), "tessaro-saved-game 1\nzoom 1\nlive-count off\nclock-shown off\nclock 0\nhelped no");
+  EXPECT_EQ(header(Appearance::Light), header(Appearance::Desktop) + "\nappearance light");
+  EXPECT_EQ(header(Appearance::Dark), header(Appearance::Desktop) + "\nappearance dark");
 }
 
 TEST(SavedGame, TurnedTileEdgesAreWhatSampleEdgesReadsOffTheTurnedPicture) {
@@ -358,6 +376,13 @@ std::vector<BadFile> BadFiles() {
       {"a zoom that is no number", [] { return Damaged(1, "1.5", "1,5"); }, SavedGameError::Malformed},
       {"a clock below 0", [] { return Damaged(4, "4000", "-4000"); }, SavedGameError::BadSetting},
       {"a switch neither on nor off", [] { return Damaged(2, "on", "yes"); }, SavedGameError::Malformed},
+      {"a look that is none of the two", [] { return Damaged(5, "no", "no\nappearance dusk"); }, SavedGameError::Malformed},
+      {"the desktop's look, which has no line", [] { return Damaged(5, "no", "no\nappearance desktop"); },
+       SavedGameError::Malformed},
+      {"the look without its value", [] { return Damaged(5, "no", "no\nappearance"); }, SavedGameError::Malformed},
+      {"the look before another setting", [] { return Damaged(4, "clock", "appearance dark\nclock"); },
+       SavedGameError::Malformed},
+      {"the look after the counts", [] { return Damaged(7, "2", "2\nappearance dark"); }, SavedGameError::Malformed},
       {"no states", [] { return Damaged(6, "4", "0"); }, SavedGameError::Malformed},
       {"more states than a file holds", [] { return Damaged(6, "4", "10002"); }, SavedGameError::TooLarge},
       {"more states named than written", [] { return Damaged(6, "4", "5"); }, SavedGameError::Malformed},
