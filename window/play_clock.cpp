@@ -103,6 +103,7 @@ void TPlayClock::Attach(TGameWindow& window, QMenu* view) {
   ms_ = Ms();
   running_ = false;
   window_ = &window;
+  windowObject_ = &window;
   menusOpen_ = 0;
 
   QMenu* game = window.gameMenu();
@@ -135,7 +136,9 @@ void TPlayClock::Attach(TGameWindow& window, QMenu* view) {
   label_->setObjectName(QStringLiteral("playClock"));
   label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   label_->setVisible(shown_);
-  window.solvability()->installEventFilter(this);
+  count_ = window.solvability();
+  countObject_ = count_;
+  count_->installEventFilter(this);
   PlaceLabel();
 
 
@@ -216,9 +219,8 @@ void TPlayClock::Show() {
 }
 
 void TPlayClock::PlaceLabel() {
-  if (!label_ || !window_) return;
-  const QWidget* count = window_->solvability();
-  label_->setGeometry(count->x(), count->y(), kClockWidth, count->height());
+  if (!label_ || !count_) return;
+  label_->setGeometry(count_->x(), count_->y(), kClockWidth, count_->height());
 }
 
 void TPlayClock::Cover(bool covered) {
@@ -258,11 +260,13 @@ bool TPlayClock::eventFilter(QObject* watched, QEvent* event) {
     QMetaObject::invokeMethod(this, [this] { SetPaused(false); }, Qt::QueuedConnection);
     return true;
   }
-  if (window_ && watched == window_->solvability()) {
-    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) PlaceLabel();
+  // Told apart by address and then by class, which a widget already half taken down no longer
+  // has: the window, as it goes, sends its last events to the filters of a window that is gone.
+  if (watched == countObject_) {
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && qobject_cast<QLabel*>(watched)) PlaceLabel();
     return false;
   }
-  if (window_ && watched == window_.data()) {
+  if (watched == windowObject_ && qobject_cast<TGameWindow*>(watched)) {
     switch (event->type()) {
       case QEvent::ActivationChange:
       case QEvent::WindowStateChange:

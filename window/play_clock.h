@@ -70,6 +70,9 @@ class TPlayClock : public QObject {
   void PlaceCover();
 
   QPointer<TGameWindow> window_;
+  const QObject* windowObject_ = nullptr;  // the window followed, by address only: for the filter
+  QPointer<QWidget> count_;                // its live count, whose room the time shares
+  const QObject* countObject_ = nullptr;
   QPointer<QLabel> label_;
   QPointer<QWidget> cover_;
   QPointer<QWidget> focusBefore_;  // what had the keyboard when the pause began

@@ -90,6 +90,7 @@ double TSavedPlay::Level() const {
 void TSavedPlay::Attach(TGameWindow& window, QMenu* view) {
   if (window_) window_->removeEventFilter(this);
   window_ = &window;
+  windowObject_ = &window;
   TPlay& play = *window.play();
   clock_.Attach(window, view);
   bestTimes_.Attach(window);
@@ -214,6 +215,7 @@ void TSavedPlay::Say(const QString& text) {
 
 bool TSavedPlay::eventFilter(QObject* watched, QEvent* event) {
   // Closing keeps the clock as it stands.
-  if (watched == window_.data() && event->type() == QEvent::Close) Save();
+  // By address and then by class: a window half taken down is no TGameWindow any more.
+  if (event->type() == QEvent::Close && watched == windowObject_ && qobject_cast<TGameWindow*>(watched)) Save();
   return false;
 }

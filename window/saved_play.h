@@ -101,6 +101,7 @@ class TSavedPlay : public QObject {
   std::string text_;  // the text the game was read from, until the log takes it up
   std::unique_ptr<tessaro::Solver> solver_;  // made only to check a saved Rätsel
   QPointer<TGameWindow> window_;
+  const QObject* windowObject_ = nullptr;  // the window followed, by address only: for the filter
   TZoom* zoom_ = nullptr;
   double level_ = 1;
   bool helped_ = false;
