@@ -31,6 +31,7 @@
 #include "keyboard_play.h"
 #include "play.h"
 #include "private_bus.h"
+#include "text_contrast.h"
 #include "utessaro.h"
 #include "zoom.h"
 
@@ -39,9 +40,6 @@ using tessaro::ContrastRatio;
 using tessaro::EdgeColor;
 
 namespace {
-
-EdgeColor Edge(QRgb c) { return tessaro::Rgb(qRed(c), qGreen(c), qBlue(c)); }
-EdgeColor Edge(const QColor& c) { return tessaro::Rgb(c.red(), c.green(), c.blue()); }
 
 // The program's window as main() builds it: the look, then the zoom with its first window.
 struct Game {
@@ -87,24 +85,6 @@ struct Game {
   TAppearance appearance;
   TZoom zoom;
 };
-
-// The contrast of the strongest pixel of the area to the colour most of it has.
-double TextContrast(const QImage& image, QRect area) {
-  std::map<QRgb, int> count;
-  area &= image.rect();
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x) ++count[image.pixel(x, y) | 0xFF000000u];
-  QRgb background = 0;
-  int most = 0;
-  for (auto [colour, n] : count)
-    if (n > most) {
-      most = n;
-      background = colour;
-    }
-  double strongest = 1;
-  for (auto [colour, n] : count) strongest = std::max(strongest, ContrastRatio(Edge(colour), Edge(background)));
-  return strongest;
-}
 
 QRgb MostOf(const QImage& image, QRect area) {
   std::map<QRgb, int> count;

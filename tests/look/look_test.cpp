@@ -19,14 +19,13 @@
 #include "edge_color.h"
 #include "field_cursor.h"
 #include "look.h"
+#include "text_contrast.h"
 #include "utessaro.h"
 
 using tessaro::ContrastRatio;
 using tessaro::EdgeColor;
 
 namespace {
-
-EdgeColor Edge(const QColor& c) { return tessaro::Rgb(c.red(), c.green(), c.blue()); }
 
 constexpr QPalette::ColorGroup kGroups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
 const char* GroupName(QPalette::ColorGroup g) {
@@ -35,26 +34,6 @@ const char* GroupName(QPalette::ColorGroup g) {
 
 // The colours of the tiles' triangles and of the frame bars.
 constexpr EdgeColor kFieldColours[] = {tessaro::kRed, tessaro::kYellow, tessaro::kLightBlue};
-
-// In a picture of drawn text: the contrast of the text's strongest pixel to the background, the
-// colour most of the area has.
-double TextContrast(const QImage& image, QRect area) {
-  std::map<QRgb, int> count;
-  area &= image.rect();
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x) ++count[image.pixel(x, y) | 0xFF000000u];
-  QRgb background = 0;
-  int most = 0;
-  for (auto [colour, n] : count)
-    if (n > most) {
-      most = n;
-      background = colour;
-    }
-  double strongest = 1;
-  for (auto [colour, n] : count)
-    strongest = std::max(strongest, ContrastRatio(Edge(QColor(colour)), Edge(QColor(background))));
-  return strongest;
-}
 
 }  // namespace
 
